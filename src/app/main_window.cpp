@@ -1,0 +1,169 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QScrollBar>
+
+#include "app/program.h"
+#include "media/banners.h"
+#include "platform/draw_area_widget.h"
+#include "stage/frame_loop.h"
+#include "stage/side_panel.h"
+#include "window/feature_selection.h"
+
+namespace vokt {
+
+namespace {
+
+QLabel* pictureLabel(QWidget* parent, const QImage& image, QRect place) {
+  auto* label = new QLabel(parent);
+  label->setGeometry(place);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (!image.isNull()) label->setPixmap(QPixmap::fromImage(image));
+  label->setMouseTracking(true);
+  return label;
+}
+
+QLabel* captionLabel(QWidget* parent, const QString& text, QRect place) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(place);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(11);
+  label->setFont(font);
+  label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  label->setCursor(Qt::PointingHandCursor);
+  return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Program& program) : program_(program) {
+  Menu& m = program.menu;
+  setWindowTitle(QStringLiteral("Vokt: The Disc 2.99 - Disc 1"));
+  setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint);
+  setFixedSize(Program::kClientWidth, Program::kClientHeight);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(0x5A, 0x5A, 0x5A));
+  setPalette(pal);
+  setMouseTracking(true);
+
+  leftbar_ = pictureLabel(this, m.leftbar, QRect(0, 0, 137, 497));
+  botbar_ = pictureLabel(this, m.botbar, QRect(121, 440, 518, 40));
+  stage_ = new DrawAreaWidget(m.DXDraw, this);
+  stage_->move(kStageLeft, kStageTop);
+  panel_ = new DrawAreaWidget(m.DXDraw1, this);
+  panel_->move(kPanelLeft, kPanelTop);
+  credits_ = captionLabel(this, QStringLiteral("CREDITS     "), QRect(3, 463, 62, 13));
+  config_ = captionLabel(this, QStringLiteral("CONFIG"), QRect(70, 463, 40, 13));
+  const int bannerLeft[3] = {177, 314, 451};
+  for (int i = 0; i < 3; ++i) {
+    banners_[std::size_t(i)] = new QLabel(this);
+    banners_[std::size_t(i)]->setGeometry(bannerLeft[i], 445, 130, 30);
+    banners_[std::size_t(i)]->setScaledContents(true);
+    banners_[std::size_t(i)]->setCursor(Qt::PointingHandCursor);
+    banners_[std::size_t(i)]->installEventFilter(this);
+  }
+  leftbar_->installEventFilter(this);
+  botbar_->installEventFilter(this);
+
+  videopanel_ = new QWidget(this);
+  videopanel_->setGeometry(164, 62, 320, 240);
+  videopanel_->setAutoFillBackground(true);
+  QPalette black = videopanel_->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  videopanel_->setPalette(black);
+  videopanel_->hide();
+
+  textbox2_ = new QPlainTextEdit(this);
+  textbox2_->setGeometry(121, -200, 519, 81);
+  textbox2_->setReadOnly(true);
+  textbox2_->setFrameShape(QFrame::NoFrame);
+  textbox2_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  textbox2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  textbox2_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(74,74,74); color: white; }"));
+  QFont textFont(QStringLiteral("DejaVu Sans"));
+  textFont.setPixelSize(13);
+  textbox2_->setFont(textFont);
+  textbox2_->hide();
+
+  stage_->onMouseMove = [this, &m](int x, int y) { handle([&m, x, y] { DXDrawMouseMove(m, x, y); }); };
+  stage_->onMouseDown = [this, &m](Qt::MouseButton, int, int) { handle([&m] { DXDrawMouseDown(m); }); };
+  stage_->onClick = [this, &m] {
+    handle([&m] { DXDrawClick(m); });
+    setFocus();
+  };
+  panel_->onMouseMove = [this, &m](int, int) { handle([&m] { PointerLeftStage(m); }); };
+  panel_->onMouseDown = [this, &m](Qt::MouseButton, int, int y) { handle([&m, y] { DXDraw1MouseDown(m, y); }); };
+  panel_->onClick = [this, &m] { handle([&m] { DXDraw1Click(m); }); };
+
+  showBanners();
+}
+
+void MainWindow::showBanners() {
+  Menu& m = program_.menu;
+  const QString gifs[3] = {m.BannerGif1, m.BannerGif2, m.BannerGif3};
+  for (int i = 0; i < 3; ++i) {
+    QLabel* slot = banners_[std::size_t(i)];
+    const auto path = m.disc.resolve(gifs[i]);
+    // A GIF that is missing or does not decode leaves the slot empty; a click still works.
+    if (gifs[i].isEmpty() || !path) continue;
+    auto* movie = new QMovie(*path, QByteArray(), slot);
+    if (!movie->isValid()) continue;
+    movie->setScaledSize(QSize(130, 30));
+    if (i == 0) {
+      // The first slot loops for ever, whatever the file's own repeat count says.
+      connect(movie, &QMovie::finished, movie, &QMovie::start);
+    }
+    slot->setMovie(movie);
+    movie->start();
+  }
+}
+
+void MainWindow::handle(const std::function<void()>& handler) {
+  program_.menu.guarded(handler);
+  if (afterEvent) afterEvent();
+}
+
+void MainWindow::sync() {
+  const Menu& m = program_.menu;
+  const TextPanel& panel = m.textbox2;
+  const QString text = panel.lines.join(QLatin1Char('\n'));
+  if (textbox2_->toPlainText() != text) textbox2_->setPlainText(text);
+  textbox2_->setVerticalScrollBarPolicy(panel.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  if (textbox2_->y() != panel.top) textbox2_->move(121, panel.top);
+  if (textbox2_->isVisible() != panel.visible) textbox2_->setVisible(panel.visible);
+  if (videopanel_->x() != m.videopanel.left || videopanel_->y() != m.videopanel.top)
+    videopanel_->move(m.videopanel.left, m.videopanel.top);
+  if (videopanel_->isVisible() != m.videopanel.visible) videopanel_->setVisible(m.videopanel.visible);
+  const QRect client(program_.mainPos, size());
+  if (!placedOnce_ || geometry().topLeft() != client.topLeft()) {
+    setGeometry(client);
+    placedOnce_ = true;
+  }
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+  handle([this] { PointerLeftStage(program_.menu); });
+  QWidget::mouseMoveEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove && (watched == leftbar_ || watched == botbar_)) {
+    handle([this] { PointerLeftStage(program_.menu); });
+  } else if (event->type() == QEvent::MouseButtonRelease) {
+    for (int i = 0; i < 3; ++i)
+      if (watched == banners_[std::size_t(i)]) handle([this, i] { gbanClick(program_.menu, i + 1); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  program_.MainFormClose();
+  event->accept();
+  if (afterEvent) afterEvent();
+}
+
+}  // namespace vokt

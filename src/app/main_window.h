@@ -1,0 +1,52 @@
+#pragma once
+// The main window: the stage, the side panel, the bars, the banner slots, the movie panel and
+// the text panel, laid out at their fixed places. It forwards the pointer to the menu and
+// mirrors the menu's state after every event and every advance of the clock.
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+namespace vokt {
+
+class Program;
+class DrawAreaWidget;
+
+class MainWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MainWindow(Program& program);
+
+  // Mirrors the menu into the widgets (text panel, movie panel, window place).
+  void sync();
+  // Runs after every forwarded event (the program pumps its clock there).
+  std::function<void()> afterEvent;
+
+  QPlainTextEdit* textPanel() const { return textbox2_; }
+  QWidget* videoPanel() const { return videopanel_; }
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void handle(const std::function<void()>& handler);
+  void showBanners();
+
+  Program& program_;
+  QLabel* leftbar_;
+  QLabel* botbar_;
+  DrawAreaWidget* stage_;
+  DrawAreaWidget* panel_;
+  QLabel* credits_;
+  QLabel* config_;
+  std::array<QLabel*, 3> banners_{};
+  QWidget* videopanel_;
+  QPlainTextEdit* textbox2_;
+  bool placedOnce_ = false;
+};
+
+}  // namespace vokt

@@ -1,0 +1,24 @@
+#pragma once
+// The loading splash: "Loading... please wait.", on top, centred, with its picture.
+
+#include <QWidget>
+#include <functional>
+
+namespace vokt {
+
+class SplashWindow : public QWidget {
+  Q_OBJECT
+ public:
+  SplashWindow();
+  std::function<void()> onPictureClick;
+  std::function<void()> onClose;
+
+  // The picture supplied with the program.
+  static QImage picture();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace vokt

@@ -1,0 +1,41 @@
+#pragma once
+// The per-feature control file (Database\Control\featur<N>.txt) and the lines built from it.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace vokt {
+
+class DiscPaths;
+class ErrorSink;
+
+inline const QString kNone = QStringLiteral("*NONE");
+
+// The items of a launch list value: blanks (codes 1..32) before an item are skipped; an item
+// starting with a double quote runs to the matching quote, two quotes in a row standing for
+// one; otherwise it runs to the next comma or blank. After an item blanks are skipped and a
+// comma with the blanks after it; two commas in a row give an empty item.
+QStringList commaList(const QString& value);
+
+// The lines strictly between the first begin-key line and the first end-key line (both
+// matched ignoring case). An absent begin key counts as standing before the first line; an
+// absent end key gives no lines.
+QStringList textBlock(const QStringList& record, const QString& beginKey, const QString& endKey);
+
+// Kind letter, the feature number as two digits, the title: "D07Star Raiders".
+QString entryName(QChar kind, int feature, const QString& title);
+
+// "Database\Control\featur<N>.txt"
+QString featureFilePath(int feature);
+
+// The five category lists of the side panel, in panel order: Demos, Utilities, Previews,
+// Strategies, Xtras (kind letters D, U, P, S, X).
+using CategoryLists = std::array<QStringList, 5>;
+
+// Reads every feature file 0 .. featureCount - 1 once and sorts the features into the
+// categories. A feature file that cannot be read is reported to `errors` once and left out;
+// the scan goes on with the next one.
+CategoryLists scanFeatureCatalogue(const DiscPaths& disc, int featureCount, ErrorSink& errors);
+
+}  // namespace vokt

@@ -1,0 +1,66 @@
+#include "control/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "control/control_list.h"
+#include "platform/disc_path.h"
+#include "platform/error_report.h"
+#include "stage/stage_state.h"
+
+namespace vokt {
+
+QStringList settingsOverrides(const QString& discRoot) {
+#ifdef Q_OS_WIN
+  Q_UNUSED(discRoot);
+  return {QStringLiteral("c:\\vokt.tmp"), QStringLiteral("d:\\vokt.tmp")};
+#else
+  QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
+  const QString atRoot = DiscPaths(discRoot).resolve(QStringLiteral("vokt.tmp"))
+                             .value_or(QDir(discRoot).absoluteFilePath(QStringLiteral("vokt.tmp")));
+  return {config + QStringLiteral("/vokt/vokt.tmp"), atRoot};
+#endif
+}
+
+namespace {
+
+QStringList readRealFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) failCannotOpen(QDir::toNativeSeparators(path));
+  return splitLines(file.readAll());
+}
+
+}  // namespace
+
+void LoadControlFiles(Menu& m, const QStringList& overrides) {
+  m.cfig.clear();
+  bool found = false;
+  for (const QString& path : overrides) {
+    if (QFileInfo(path).isFile()) {
+      m.cfig = readRealFile(path);
+      found = true;
+      break;
+    }
+  }
+  if (!found) m.cfig = loadControlList(m.disc, QStringLiteral("Engine\\Control\\Default.txt"));
+
+  // Only an exact "yes" counts: other letter case or a trailing blank is not "yes".
+  m.MusicOff = lookupValue(m.cfig, QStringLiteral("*CDMUSIC")) != QLatin1String("yes");
+  m.UseGrid = lookupValue(m.cfig, QStringLiteral("*USEGRID")) == QLatin1String("yes");
+  lookupValue(m.cfig, QStringLiteral("*INTBROWSER"));  // read, but changes nothing
+
+  m.controlbox.clear();
+  m.controlbox = loadControlList(m.disc, QStringLiteral("Engine\\Control\\Ctr.txt"));
+  m.monthlabel = lookupValue(m.controlbox, QStringLiteral("*month"));
+  const int count = toInteger(lookupValue(m.controlbox, QStringLiteral("*spritecount")));
+  if (count < 0 || count > kMaxFeatures)
+    throw DiscError(QStringLiteral("Sprite count %1 is outside 0 to %2").arg(count).arg(kMaxFeatures));
+  m.FeatureCount = count;
+  m.yearlabel = lookupValue(m.controlbox, QStringLiteral("*year"));
+  lookupValue(m.controlbox, QStringLiteral("*bgspriteson"));  // read, but changes nothing
+}
+
+}  // namespace vokt

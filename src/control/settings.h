@@ -1,0 +1,23 @@
+#pragma once
+// The settings file and the stage control file, read once at start-up.
+
+#include <QString>
+#include <QStringList>
+
+namespace vokt {
+
+class Menu;
+
+// Where the settings may be overridden, searched in order before the disc's own
+// Engine\Control\Default.txt. On Windows "c:\vokt.tmp" then "d:\vokt.tmp"; elsewhere the
+// reader's own file ($XDG_CONFIG_HOME/vokt/vokt.tmp, ~/.config by default), then vokt.tmp at
+// the disc root. Real paths; the disc root's file is resolved like every disc path.
+QStringList settingsOverrides(const QString& discRoot);
+
+// Reads the settings into `cfig` (the first file found, never merged) and the stage control
+// file into `controlbox`, and sets MusicOff, UseGrid, FeatureCount and the month and year
+// captions, in that order. A "*spritecount" outside 0..26 is rejected with
+// "Sprite count <n> is outside 0 to 26": the feature table has no room for more.
+void LoadControlFiles(Menu& m, const QStringList& overrides);
+
+}  // namespace vokt

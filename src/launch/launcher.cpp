@@ -1,0 +1,9 @@
+#include "launch/launcher.h"
+
+#include "stage/stage_state.h"
+
+namespace vokt {
+
+void mapztimerTimer(Menu&) {}
+
+}  // namespace vokt

@@ -1,0 +1,12 @@
+#pragma once
+// The three banner adverts of the bottom bar, picked once at loading.
+
+namespace vokt {
+
+class Menu;
+
+// Reads gban1.txt to gban3.txt and picks the advert of each slot.
+void LoadBanners(Menu& m);
+void gbanClick(Menu& m, int slot);  // slot 1..3
+
+}  // namespace vokt

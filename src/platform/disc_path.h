@@ -1,0 +1,41 @@
+#pragma once
+// Paths named by the disc's files and by the program, resolved against the disc root the way
+// the file systems discs were made for resolved them: either separator, any letter case.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vokt {
+
+class DiscPaths {
+ public:
+  explicit DiscPaths(const QString& root);
+
+  const QString& root() const { return root_; }
+
+  // The real path of the file or folder that a disc path names, if there is one. Components
+  // are matched one by one, ignoring case; an exact-case match wins over a case-insensitive
+  // one. "." is skipped; ".." steps up but never above the root.
+  std::optional<QString> resolve(const QString& discPath) const;
+  bool exists(const QString& discPath) const { return resolve(discPath).has_value(); }
+  bool isFile(const QString& discPath) const;
+
+  // The whole content of a file, or "Cannot open file <discPath>".
+  QByteArray read(const QString& discPath) const;
+
+  // A real path for a disc path that may not exist: the resolved part, then the rest as written
+  // with forward slashes. Used where a name is handed on to the desktop unchanged.
+  QString bestEffort(const QString& discPath) const;
+
+ private:
+  const QStringList& entries(const QString& dir, bool refresh) const;
+  std::optional<QString> matchEntry(const QString& dir, const QString& name) const;
+
+  QString root_;
+  mutable QHash<QString, QStringList> listings_;
+};
+
+}  // namespace vokt

@@ -1,0 +1,81 @@
+#include "platform/draw_area.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/image_list.h"
+
+namespace vokt {
+
+DrawArea::DrawArea(int width, int height)
+    : back_(width, height, QImage::Format_RGB32), front_(width, height, QImage::Format_RGB32) {
+  back_.fill(0u);
+  front_.fill(0u);
+}
+
+void DrawArea::fill(QRgb colour) { back_.fill(0xFF000000u | colour); }
+
+namespace {
+
+// The part of a w x h source at (x, y) that falls inside the destination.
+struct Clip {
+  int sx, sy, dx, dy, w, h;
+};
+
+bool clip(int x, int y, int w, int h, int dw, int dh, Clip& c) {
+  c.sx = std::max(0, -x);
+  c.sy = std::max(0, -y);
+  c.dx = std::max(0, x);
+  c.dy = std::max(0, y);
+  c.w = std::min(w - c.sx, dw - c.dx);
+  c.h = std::min(h - c.sy, dh - c.dy);
+  return c.w > 0 && c.h > 0;
+}
+
+}  // namespace
+
+void DrawArea::copy(const QImage& surface, int x, int y) {
+  if (surface.isNull()) return;
+  const QImage src = surface.format() == QImage::Format_RGB32 ? surface : surface.convertToFormat(QImage::Format_RGB32);
+  Clip c;
+  if (!clip(x, y, src.width(), src.height(), back_.width(), back_.height(), c)) return;
+  for (int row = 0; row < c.h; ++row)
+    std::memcpy(reinterpret_cast<QRgb*>(back_.scanLine(c.dy + row)) + c.dx,
+                reinterpret_cast<const QRgb*>(src.constScanLine(c.sy + row)) + c.sx, std::size_t(c.w) * 4);
+}
+
+void DrawArea::draw(const ImageItem& item, int x, int y) {
+  const QImage& src = item.drawable();
+  if (src.isNull()) return;
+  if (src.format() == QImage::Format_RGB32) {
+    copy(src, x, y);
+    return;
+  }
+  Clip c;
+  if (!clip(x, y, src.width(), src.height(), back_.width(), back_.height(), c)) return;
+  for (int row = 0; row < c.h; ++row) {
+    QRgb* dst = reinterpret_cast<QRgb*>(back_.scanLine(c.dy + row)) + c.dx;
+    const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(c.sy + row)) + c.sx;
+    // Keyed pixels are alpha 0, all others alpha 255: a select, no blending.
+    for (int i = 0; i < c.w; ++i)
+      if (s[i] >> 24) dst[i] = s[i];
+  }
+}
+
+void DrawArea::drawText(int x, int y, const QString& text, const QFont& font, QRgb colour) {
+  QPainter painter(&back_);
+  painter.setFont(font);
+  painter.setPen(QColor::fromRgb(colour));
+  const QFontMetrics metrics(font);
+  painter.drawText(x, y + metrics.ascent(), text);
+}
+
+void DrawArea::present() {
+  // The frame becomes the front picture; the next frame redraws the whole back buffer.
+  std::swap(back_, front_);
+  ++presents_;
+  if (onPresent_) onPresent_(front_);
+}
+
+}  // namespace vokt

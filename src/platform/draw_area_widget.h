@@ -1,0 +1,31 @@
+#pragma once
+// Shows a drawing area's presented picture and reports the pointer over it.
+
+#include <QWidget>
+#include <functional>
+
+namespace vokt {
+
+class DrawArea;
+
+class DrawAreaWidget : public QWidget {
+  Q_OBJECT
+ public:
+  DrawAreaWidget(DrawArea& area, QWidget* parent);
+
+  std::function<void(int x, int y)> onMouseMove;
+  std::function<void(Qt::MouseButton button, int x, int y)> onMouseDown;
+  std::function<void()> onClick;  // a left press and release over the area
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  DrawArea& area_;
+  bool leftDown_ = false;
+};
+
+}  // namespace vokt

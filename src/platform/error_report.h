@@ -1,0 +1,52 @@
+#pragma once
+// Errors raised while handling an event. A handler that meets bad disc content throws a
+// DiscError; the dispatcher shows its text in one message box, skips the rest of that
+// handler and lets the program go on.
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace vokt {
+
+class DiscError : public std::exception {
+ public:
+  explicit DiscError(QString text) : text_(std::move(text)), utf8_(text_.toStdString()) {}
+  const QString& text() const { return text_; }
+  const char* what() const noexcept override { return utf8_.c_str(); }
+
+ private:
+  QString text_;
+  std::string utf8_;
+};
+
+// The messages of the errors a disc can cause, worded as the program has always shown them.
+[[noreturn]] void failCannotOpen(const QString& path);
+[[noreturn]] void failListIndex(qsizetype index);
+[[noreturn]] void failInteger(const QString& value);
+[[noreturn]] void failBitmap();
+
+// Converts a decimal integer as the control files write it: optional leading blanks, an
+// optional sign, digits (or "$" and hex digits), nothing after. Fails with the integer message.
+int toInteger(const QString& value);
+
+// Where error texts go: a message box in the program, a list in tests.
+class ErrorSink {
+ public:
+  virtual ~ErrorSink() = default;
+  virtual void report(const QString& text) = 0;
+};
+
+class RecordingErrorSink : public ErrorSink {
+ public:
+  void report(const QString& text) override { reports.append(text); }
+  QStringList reports;
+};
+
+// Runs one handler; a DiscError (or any other std::exception) raised in it is reported once
+// and the rest of the handler is skipped. Returns false when the handler was cut short.
+bool runHandler(ErrorSink& sink, const std::function<void()>& handler);
+
+}  // namespace vokt

@@ -1,0 +1,95 @@
+#include "platform/scheduler.h"
+
+#include <algorithm>
+
+namespace vokt {
+
+IntervalTimer::IntervalTimer(Scheduler& scheduler, int intervalMs, std::function<void()> handler)
+    : scheduler_(scheduler), intervalMs_(intervalMs), handler_(std::move(handler)) {
+  scheduler_.add(this);
+}
+
+IntervalTimer::~IntervalTimer() { scheduler_.remove(this); }
+
+void IntervalTimer::setEnabled(bool enabled) {
+  if (enabled && !enabled_) dueUs_ = scheduler_.nowUs() + std::int64_t(std::max(intervalMs_, 1)) * 1000;
+  enabled_ = enabled;
+}
+
+void IntervalTimer::setInterval(int intervalMs) {
+  intervalMs_ = intervalMs;
+  if (enabled_) dueUs_ = scheduler_.nowUs() + std::int64_t(std::max(intervalMs_, 1)) * 1000;
+}
+
+void Scheduler::remove(IntervalTimer* timer) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
+}
+
+void Scheduler::setFrameTimerEnabled(bool enabled) {
+  if (enabled && !frameTicking() && active_) frameDueUs_ = nowUs_;
+  frameEnabled_ = enabled;
+}
+
+void Scheduler::setActive(bool active) {
+  // The idle loop ticks at once when the application comes back.
+  if (active && !active_) frameDueUs_ = nowUs_;
+  active_ = active;
+}
+
+void Scheduler::run(const std::function<void()>& handler) {
+  if (!handler) return;
+  if (guard_)
+    guard_(handler);
+  else
+    handler();
+}
+
+std::optional<std::int64_t> Scheduler::nextDueUs() const {
+  std::optional<std::int64_t> due;
+  if (frameTicking()) due = frameDueUs_;
+  for (const IntervalTimer* t : timers_)
+    if (t->enabled_ && (!due || t->dueUs_ < *due)) due = t->dueUs_;
+  return due;
+}
+
+void Scheduler::advanceUs(std::int64_t us) {
+  const std::int64_t target = nowUs_ + std::max<std::int64_t>(us, 0);
+  for (;;) {
+    // The earliest due event; interval timers before the frame on a tie, in registration order.
+    IntervalTimer* next = nullptr;
+    for (IntervalTimer* t : timers_)
+      if (t->enabled_ && t->dueUs_ <= target && (!next || t->dueUs_ < next->dueUs_)) next = t;
+    const bool frameFirst = frameTicking() && frameDueUs_ <= target && (!next || frameDueUs_ < next->dueUs_);
+    if (frameFirst) {
+      nowUs_ = std::max(nowUs_, frameDueUs_);
+      frameDueUs_ += framePeriodUs_;
+      ++framesTicked_;
+      run(frameHandler_);
+      continue;
+    }
+    if (!next) break;
+    nowUs_ = std::max(nowUs_, next->dueUs_);
+    next->dueUs_ += std::int64_t(std::max(next->intervalMs_, 1)) * 1000;
+    // Copy the handler: it may disable, re-arm or change this very timer.
+    const std::function<void()> handler = next->handler_;
+    run(handler);
+  }
+  nowUs_ = target;
+}
+
+void Scheduler::catchUp(std::int64_t targetUs, std::int64_t maxLagUs) {
+  if (targetUs <= nowUs_) return;
+  if (targetUs - nowUs_ > maxLagUs) {
+    // A stall (a blocking dialog, a suspended process): each overdue event fires once, now.
+    const std::int64_t late = targetUs - maxLagUs;
+    for (IntervalTimer* t : timers_)
+      if (t->enabled_ && t->dueUs_ < late) t->dueUs_ = late;
+    if (frameDueUs_ < late) frameDueUs_ = late;
+    nowUs_ = late;
+  }
+  // A frame falling behind by less than a period is taken late, not made up.
+  if (frameTicking() && frameDueUs_ + framePeriodUs_ <= targetUs) frameDueUs_ = targetUs;
+  advanceUs(targetUs - nowUs_);
+}
+
+}  // namespace vokt

@@ -1,0 +1,97 @@
+#pragma once
+// One clock for every timer of the menu. Interval timers and the frame timer are driven by a
+// clock that is pushed in from outside: the event loop feeds real time in the program, tests
+// step milliseconds and frames exactly. Nothing here reads the wall clock.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vokt {
+
+class Scheduler;
+
+// An interval timer as the forms library had them: enabling a running timer does not restart
+// its count; enabling a stopped one starts a full interval from now; a handler may enable or
+// disable any timer, itself included.
+class IntervalTimer {
+ public:
+  IntervalTimer(Scheduler& scheduler, int intervalMs, std::function<void()> handler = {});
+  ~IntervalTimer();
+  IntervalTimer(const IntervalTimer&) = delete;
+  IntervalTimer& operator=(const IntervalTimer&) = delete;
+
+  void setHandler(std::function<void()> handler) { handler_ = std::move(handler); }
+  void setEnabled(bool enabled);
+  void enable() { setEnabled(true); }
+  void disable() { setEnabled(false); }
+  bool enabled() const { return enabled_; }
+  int interval() const { return intervalMs_; }
+  void setInterval(int intervalMs);
+
+ private:
+  friend class Scheduler;
+  Scheduler& scheduler_;
+  int intervalMs_;
+  std::function<void()> handler_;
+  bool enabled_ = false;
+  std::int64_t dueUs_ = 0;
+};
+
+class Scheduler {
+ public:
+  static constexpr std::int64_t kDefaultFramePeriodUs = 16667;  // 60 Hz
+
+  // Every handler runs through the guard (the program reports errors there).
+  void setGuard(std::function<void(const std::function<void()>&)> guard) { guard_ = std::move(guard); }
+
+  std::int64_t nowUs() const { return nowUs_; }
+  std::int64_t nowMs() const { return nowUs_ / 1000; }
+
+  // The frame timer ticks once per frame period while it is enabled and the application is
+  // active. It never ticks twice for one late period.
+  void setFrameHandler(std::function<void()> handler) { frameHandler_ = std::move(handler); }
+  void setFrameTimerEnabled(bool enabled);
+  bool frameTimerEnabled() const { return frameEnabled_; }
+  void setActive(bool active);
+  bool active() const { return active_; }
+  void setFramePeriodUs(std::int64_t periodUs) { framePeriodUs_ = periodUs > 0 ? periodUs : kDefaultFramePeriodUs; }
+  std::int64_t framePeriodUs() const { return framePeriodUs_; }
+  bool frameTicking() const { return frameEnabled_ && active_; }
+
+  // Exact stepping: every due event up to the target fires at its own time, in time order
+  // (registration order on ties).
+  void advanceUs(std::int64_t us);
+  void advanceMs(int ms) { advanceUs(std::int64_t(ms) * 1000); }
+  // Steps the clock n frame periods ahead.
+  void stepFrames(int n) { advanceUs(std::int64_t(n) * framePeriodUs_); }
+
+  // Live feeding: like advancing to `targetUs`, except that after a stall longer than
+  // `maxLagUs` every overdue timer and frame fires once, not once for every period missed.
+  void catchUp(std::int64_t targetUs, std::int64_t maxLagUs = 100000);
+
+  // When the next event falls due, for the live driver to sleep until then; none when nothing
+  // is enabled (the program then makes no wake-ups of its own).
+  std::optional<std::int64_t> nextDueUs() const;
+
+  std::int64_t framesTicked() const { return framesTicked_; }
+
+ private:
+  friend class IntervalTimer;
+  void add(IntervalTimer* timer) { timers_.push_back(timer); }
+  void remove(IntervalTimer* timer);
+  void run(const std::function<void()>& handler);
+
+  std::int64_t nowUs_ = 0;
+  std::vector<IntervalTimer*> timers_;
+  std::function<void(const std::function<void()>&)> guard_;
+  std::function<void()> frameHandler_;
+  bool frameEnabled_ = false;
+  bool active_ = false;
+  std::int64_t framePeriodUs_ = kDefaultFramePeriodUs;
+  std::int64_t frameDueUs_ = 0;
+  std::int64_t framesTicked_ = 0;
+};
+
+}  // namespace vokt

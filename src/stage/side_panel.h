@@ -1,0 +1,19 @@
+#pragma once
+// The category side panel: headers, open categories with their titles, the row map that
+// tells what a click hit.
+
+#include <QString>
+
+namespace vokt {
+
+class Menu;
+
+void RedrawSidePanel(Menu& m);
+void ResetPanelRows(Menu& m);
+void DrawCategoryEntries(Menu& m, int k, int x, int y);
+void MarkPanelRows(Menu& m, int top, int bottom, const QString& name);
+void ChoosePanelRow(Menu& m, const QString& name);
+void DXDraw1MouseDown(Menu& m, int y);
+void DXDraw1Click(Menu& m);
+
+}  // namespace vokt

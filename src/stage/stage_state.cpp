@@ -1,0 +1,12 @@
+#include "stage/stage_state.h"
+
+#include "platform/error_report.h"
+
+namespace vokt {
+
+Menu::Menu(Scheduler& scheduler_, const DiscPaths& disc_, ErrorSink& errors_, MenuPorts& ports_)
+    : scheduler(scheduler_), disc(disc_), errors(errors_), ports(ports_) {}
+
+bool Menu::guarded(const std::function<void()>& handler) { return runHandler(errors, handler); }
+
+}  // namespace vokt

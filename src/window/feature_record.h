@@ -1,0 +1,16 @@
+#pragma once
+// The chosen feature's record: its values, section mask, frame and picture, and the opening
+// of its sections.
+
+#include "stage/stage_state.h"
+
+namespace vokt {
+
+void ReadFeatureRecord(Menu& m);
+void OpenSection(Menu& m, int k, SectionOrigin origin);
+void tabberTimer(Menu& m);
+// Loads "Database\Images\" + the record's picture, or the fallback picture, into the feature
+// picture's item, opaque.
+void LoadFeaturePicture(Menu& m);
+
+}  // namespace vokt

@@ -1,0 +1,18 @@
+#pragma once
+// What a press on the stage means, and the requests and one-shot timers that call the feature
+// window in and send it out.
+
+namespace vokt {
+
+class Menu;
+
+void DXDrawMouseDown(Menu& m);
+void DXDrawClick(Menu& m);
+void bouncerTimer(Menu& m);
+void bouncer2Timer(Menu& m);
+void RequestWindowClose(Menu& m);
+void SendScrollerAway(Menu& m);
+void BringScrollerBack(Menu& m);
+void DismissWindow(Menu& m);
+
+}  // namespace vokt
