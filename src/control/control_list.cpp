@@ -27,12 +27,24 @@ struct NamedColour {
 };
 
 constexpr std::array<NamedColour, 18> kColourNames{{
-    {u"clAqua", 0xFFFF00},   {u"clBlack", 0x000000},  {u"clBlue", 0xFF0000},
-    {u"clDkGray", 0x808080}, {u"clFuchsia", 0xFF00FF}, {u"clGray", 0x808080},
-    {u"clGreen", 0x008000},  {u"clLime", 0x00FF00},   {u"clLtGray", 0xC0C0C0},
-    {u"clMaroon", 0x000080}, {u"clNavy", 0x800000},   {u"clOlive", 0x008080},
-    {u"clPurple", 0x800080}, {u"clRed", 0x0000FF},    {u"clSilver", 0xC0C0C0},
-    {u"clTeal", 0x808000},   {u"clWhite", 0xFFFFFF},  {u"clYellow", 0x00FFFF},
+    {u"clAqua", 0xFFFF00},
+    {u"clBlack", 0x000000},
+    {u"clBlue", 0xFF0000},
+    {u"clDkGray", 0x808080},
+    {u"clFuchsia", 0xFF00FF},
+    {u"clGray", 0x808080},
+    {u"clGreen", 0x008000},
+    {u"clLime", 0x00FF00},
+    {u"clLtGray", 0xC0C0C0},
+    {u"clMaroon", 0x000080},
+    {u"clNavy", 0x800000},
+    {u"clOlive", 0x008080},
+    {u"clPurple", 0x800080},
+    {u"clRed", 0x0000FF},
+    {u"clSilver", 0xC0C0C0},
+    {u"clTeal", 0x808000},
+    {u"clWhite", 0xFFFFFF},
+    {u"clYellow", 0x00FFFF},
 }};
 
 const NamedColour* findColour(const QString& name) {

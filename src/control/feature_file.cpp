@@ -108,8 +108,7 @@ CategoryLists scanFeatureCatalogue(const DiscPaths& disc, int featureCount, Erro
     if (has(QStringLiteral("*Patches Path")) || has(QStringLiteral("*Tools Path")))
       lists[kUtilities].append(entryName(u'U', n, title));
     const bool preview =
-        (!hasKey(file, QStringLiteral("*NOTPREVIEW")) && has(QStringLiteral("*FeatureImage")) &&
-         !demos) ||
+        (!hasKey(file, QStringLiteral("*NOTPREVIEW")) && has(QStringLiteral("*FeatureImage")) && !demos) ||
         hasKey(file, QStringLiteral("*PREVIEWME"));
     if (preview) lists[kPreviews].append(entryName(u'P', n, title));
     if (has(QStringLiteral("*StrategyGif"))) lists[kStrategies].append(entryName(u'S', n, title));

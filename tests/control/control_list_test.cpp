@@ -1,10 +1,10 @@
 #include "control/control_list.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <random>
 
@@ -44,7 +44,7 @@ TEST(SplitLines, LineEnds) {
       {"a\r\nb\nc\rd", lines({"a", "b", "c", "d"})},  // mixed, last line without an end
       {"a\n\rb", lines({"a", "", "b"})},              // LF CR is two line ends, not one
       {"a\r\r\nb", lines({"a", "", "b"})},
-      {"\r", lines({""})},                            // a lone CR ends one empty line
+      {"\r", lines({""})},  // a lone CR ends one empty line
       {"\n\n", lines({"", ""})},
       {"a\n\n", lines({"a", ""})},
       {"  *key  \r\n\tvalue \r\n", lines({"  *key  ", "\tvalue "})},  // nothing is trimmed
@@ -56,10 +56,10 @@ TEST(SplitLines, LineEnds) {
 }
 
 TEST(SplitLines, DecodesUtf8ElseTheOldCodePage) {
-  EXPECT_EQ(splitLines(QByteArray("Stra\xc3\x9f" "e\r\n")), QStringList{QStringLiteral("Stra\u00dfe")});
-  // 0xDF alone is not UTF-8: the byte is read in the disc's 8-bit code page.
-  EXPECT_EQ(splitLines(QByteArray("Stra\xdf" "e\r\nPok\xc3\xa9mon")),
-            (QStringList{QStringLiteral("Stra\u00dfe"), QStringLiteral("Pok\u00c3\u00a9mon")}));
+  EXPECT_EQ(splitLines(QByteArray("Gr\xc3\xbcn\r\n")), QStringList{QStringLiteral("Gr\u00fcn")});
+  // 0xFC alone is not UTF-8, so the whole file is read in the disc's 8-bit code page.
+  EXPECT_EQ(splitLines(QByteArray("Gr\xfcn\r\nPok\xc3\xa9mon")),
+            (QStringList{QStringLiteral("Gr\u00fcn"), QStringLiteral("Pok\u00c3\u00a9mon")}));
   // A byte order mark must not hide the first key.
   EXPECT_EQ(splitLines(QByteArray("\xef\xbb\xbf*month\r\nMay")),
             (QStringList{QStringLiteral("*month"), QStringLiteral("May")}));
@@ -125,8 +125,7 @@ TEST(LookupValue, OutOfBoundsMessages) {
     EXPECT_EQ(errorOf([&] { lookupValue(c.list, QString::fromUtf8(c.key), c.offset); }),
               QString::fromUtf8(c.message));
   }
-  EXPECT_EQ(errorOf([] { lineAt(lines({"a", "b"}), 2); }),
-            QStringLiteral("List index out of bounds (2)"));
+  EXPECT_EQ(errorOf([] { lineAt(lines({"a", "b"}), 2); }), QStringLiteral("List index out of bounds (2)"));
   EXPECT_EQ(lineAt(lines({"a", "b"}), 1), QStringLiteral("b"));
 }
 
@@ -137,14 +136,29 @@ TEST(ColourOfName, TableIsExactCaseAndGivesRgb) {
     QRgb rgb;
   };
   const Case cases[] = {
-      {"clAqua", true, 0x00FFFF},    {"clBlack", true, 0x000000},   {"clBlue", true, 0x0000FF},
-      {"clDkGray", true, 0x808080},  {"clFuchsia", true, 0xFF00FF}, {"clGray", true, 0x808080},
-      {"clGreen", true, 0x008000},   {"clLime", true, 0x00FF00},    {"clLtGray", true, 0xC0C0C0},
-      {"clMaroon", true, 0x800000},  {"clNavy", true, 0x000080},    {"clOlive", true, 0x808000},
-      {"clPurple", true, 0x800080},  {"clRed", true, 0xFF0000},     {"clSilver", true, 0xC0C0C0},
-      {"clTeal", true, 0x008080},    {"clWhite", true, 0xFFFFFF},   {"clYellow", true, 0xFFFF00},
-      {"clfuchsia", false, 0},       {"CLRED", false, 0},           {"clRed ", false, 0},
-      {"opaque", false, 0},          {"", false, 0},
+      {"clAqua", true, 0x00FFFF},
+      {"clBlack", true, 0x000000},
+      {"clBlue", true, 0x0000FF},
+      {"clDkGray", true, 0x808080},
+      {"clFuchsia", true, 0xFF00FF},
+      {"clGray", true, 0x808080},
+      {"clGreen", true, 0x008000},
+      {"clLime", true, 0x00FF00},
+      {"clLtGray", true, 0xC0C0C0},
+      {"clMaroon", true, 0x800000},
+      {"clNavy", true, 0x000080},
+      {"clOlive", true, 0x808000},
+      {"clPurple", true, 0x800080},
+      {"clRed", true, 0xFF0000},
+      {"clSilver", true, 0xC0C0C0},
+      {"clTeal", true, 0x008080},
+      {"clWhite", true, 0xFFFFFF},
+      {"clYellow", true, 0xFFFF00},
+      {"clfuchsia", false, 0},
+      {"CLRED", false, 0},
+      {"clRed ", false, 0},
+      {"opaque", false, 0},
+      {"", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,8 +176,7 @@ TEST(SplitLines, RandomBytesRoundTrip) {
     QByteArray bytes;
     const int length = int(random() % 40);
     for (int i = 0; i < length; ++i)
-      bytes.append(random() % 3 == 0 ? char(random() % 256)
-                                     : alphabet[random() % sizeof alphabet]);
+      bytes.append(random() % 3 == 0 ? char(random() % 256) : alphabet[random() % sizeof alphabet]);
     const QStringList split = splitLines(bytes);
     ASSERT_LE(split.size(), bytes.size());
     for (const QString& line : split) {

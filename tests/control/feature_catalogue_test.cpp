@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <map>
 
@@ -42,10 +42,9 @@ class Disc {
 
 // A feature file with every key, "*NONE" wherever `values` says nothing, followed by `extra`.
 QStringList featureFile(const std::map<QString, QString>& values, const QStringList& extra = {}) {
-  static const char* const keys[] = {
-      "*FeatureTitle", "*Demo Path",   "*Patches Path",       "*Tools Path",
-      "*MapsGif",      "*StrategyGif", "*InterviewMoviePath", "*AVMoviePath",
-      "*FeatureMovie", "*FeatureImage", "*FeatureURL"};
+  static const char* const keys[] = {"*FeatureTitle", "*Demo Path",    "*Patches Path",       "*Tools Path",
+                                     "*MapsGif",      "*StrategyGif",  "*InterviewMoviePath", "*AVMoviePath",
+                                     "*FeatureMovie", "*FeatureImage", "*FeatureURL"};
   QStringList lines;
   for (const char* key : keys) {
     const QString name = QString::fromUtf8(key);
@@ -84,42 +83,37 @@ TEST(FeatureCatalogue, SortsOneFeatureIntoItsCategories) {
   const Case cases[] = {
       {"nothing at all", titled({}), "", "Star Raiders"},
       {"picture, no demo: a preview", titled({{image, pic}}), "P", "Star Raiders"},
-      {"picture, no demo, *NOTPREVIEW", titled({{image, pic}}, {q("*NOTPREVIEW")}), "",
-       "Star Raiders"},
+      {"picture, no demo, *NOTPREVIEW", titled({{image, pic}}, {q("*NOTPREVIEW")}), "", "Star Raiders"},
       {"*NOTPREVIEW in lower case", titled({{image, pic}}, {q("*notpreview")}), "", "Star Raiders"},
-      {"*NOTPREVIEW and *PREVIEWME", titled({{image, pic}}, {q("*NOTPREVIEW"), q("*PREVIEWME")}),
-       "P", "Star Raiders"},
-      {"demo and picture: not a preview", titled({{demo, list}, {image, pic}}), "D",
+      {"*NOTPREVIEW and *PREVIEWME", titled({{image, pic}}, {q("*NOTPREVIEW"), q("*PREVIEWME")}), "P",
        "Star Raiders"},
+      {"demo and picture: not a preview", titled({{demo, list}, {image, pic}}), "D", "Star Raiders"},
       {"demo with *PREVIEWME", titled({{demo, list}}, {q("*PREVIEWME")}), "DP", "Star Raiders"},
       {"demo with *PreviewMe", titled({{demo, list}}, {q("*PreviewMe")}), "DP", "Star Raiders"},
       {"tools only", titled({{q("*Tools Path"), list}}), "U", "Star Raiders"},
-      {"patches and tools: one U", titled({{q("*Patches Path"), list}, {q("*Tools Path"), list}}),
-       "U", "Star Raiders"},
+      {"patches and tools: one U", titled({{q("*Patches Path"), list}, {q("*Tools Path"), list}}), "U",
+       "Star Raiders"},
       {"strategy guide", titled({{q("*StrategyGif"), list}}), "S", "Star Raiders"},
       {"movie only", titled({{q("*AVMoviePath"), q("av.avi")}}), "X", "Star Raiders"},
-      {"maps and movie: one X", titled({{q("*AVMoviePath"), q("av.avi")}, {q("*MapsGif"), list}}),
-       "X", "Star Raiders"},
+      {"maps and movie: one X", titled({{q("*AVMoviePath"), q("av.avi")}, {q("*MapsGif"), list}}), "X",
+       "Star Raiders"},
       {"interview and feature movies list nothing",
        titled({{q("*InterviewMoviePath"), q("i.avi")}, {q("*FeatureMovie"), q("f.avi")}}), "",
        "Star Raiders"},
-      {"*none in lower case is a value", titled({{demo, q("*none")}, {image, pic}}), "D",
-       "Star Raiders"},
-      {"*NONE with a trailing blank is a value", titled({{demo, q("*NONE ")}}), "D",
-       "Star Raiders"},
+      {"*none in lower case is a value", titled({{demo, q("*none")}, {image, pic}}), "D", "Star Raiders"},
+      {"*NONE with a trailing blank is a value", titled({{demo, q("*NONE ")}}), "D", "Star Raiders"},
       {"keys in any letter case",
        {q("*FEATURETITLE"), q("Elite"), q("*demo path"), q("d.exe"), q("*Patches PATH"), q("*NONE"),
         q("*tools path"), q("*NONE"), q("*mapsgif"), q("*NONE"), q("*strategygif"), q("*NONE"),
         q("*avmoviepath"), q("*NONE"), q("*featureimage"), q("*NONE")},
-       "D", "Elite"},
+       "D",
+       "Elite"},
       // Every missing key reads the first line, which is not "*NONE".
       {"only a title", {q("*FeatureTitle"), q("Elite")}, "DUSX", "Elite"},
-      {"no title: the first line is the title", featureFile({{demo, list}}).mid(2), "D",
-       "*Demo Path"},
+      {"no title: the first line is the title", featureFile({{demo, list}}).mid(2), "D", "*Demo Path"},
       // A key on the last line reads as empty, which is not "*NONE" either.
       {"strategy key on the last line",
-       withoutKey(featureFile({{q("*FeatureTitle"), q("Elite")}}), q("*StrategyGif"))
-           << q("*StrategyGif"),
+       withoutKey(featureFile({{q("*FeatureTitle"), q("Elite")}}), q("*StrategyGif")) << q("*StrategyGif"),
        "S", "Elite"},
       {"empty file", {}, "DUSX", ""},
   };
@@ -131,9 +125,8 @@ TEST(FeatureCatalogue, SortsOneFeatureIntoItsCategories) {
     EXPECT_TRUE(disc.errors.reports.isEmpty());
     for (int k = 0; k < 5; ++k) {
       const QChar kind = QLatin1Char(kKinds[k]);
-      const QStringList expected = std::strchr(c.kinds, kKinds[k])
-                                       ? QStringList{entryName(kind, 0, q(c.title))}
-                                       : QStringList{};
+      const QStringList expected =
+          std::strchr(c.kinds, kKinds[k]) ? QStringList{entryName(kind, 0, q(c.title))} : QStringList{};
       EXPECT_EQ(lists[k], expected) << "category " << kKinds[k];
     }
   }

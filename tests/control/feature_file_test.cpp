@@ -24,7 +24,9 @@ TEST(CommaList, SplitsItems) {
       {"Demo,demo.exe", lines({"Demo", "demo.exe"})},
       {"Demo, demo.exe ,Setup ,  setup.exe", lines({"Demo", "demo.exe", "Setup", "setup.exe"})},
       {"\tDemo\t,\tdemo.exe\t", lines({"Demo", "demo.exe"})},
-      {"Demo\x01,\x1f" "demo.exe", lines({"Demo", "demo.exe"})},  // every code 1..32 is a blank
+      {"Demo\x01,\x1f"
+       "demo.exe",
+       lines({"Demo", "demo.exe"})},  // every code 1..32 is a blank
       {"\"Star Raiders\",sr\\run.exe", lines({"Star Raiders", "sr\\run.exe"})},
       {"\"Say \"\"hi\"\"\",x", lines({"Say \"hi\"", "x"})},
       {"\"\"\"\"", lines({"\""})},
@@ -51,9 +53,9 @@ TEST(CommaList, SplitsItems) {
 }
 
 TEST(TextBlock, LinesStrictlyBetweenTheKeys) {
-  const QStringList record = lines({"*FeatureTitle", "Star Raiders", "*DemoTextBegin", "First",
-                                    "", "  indented", "*DemoTextEnd", "*EmptyBegin", "*EmptyEnd",
-                                    "*DemoTextBegin", "second block", "*DemoTextEnd", "*LateBegin"});
+  const QStringList record =
+      lines({"*FeatureTitle", "Star Raiders", "*DemoTextBegin", "First", "", "  indented", "*DemoTextEnd",
+             "*EmptyBegin", "*EmptyEnd", "*DemoTextBegin", "second block", "*DemoTextEnd", "*LateBegin"});
   struct Case {
     const char* begin;
     const char* end;
@@ -67,7 +69,7 @@ TEST(TextBlock, LinesStrictlyBetweenTheKeys) {
       {"*AbsentBegin", "*DemoTextBegin", lines({"*FeatureTitle", "Star Raiders"})},
       {"*DemoTextBegin", "*AbsentEnd", {}},  // no end key: nothing
       {"*AbsentBegin", "*AbsentEnd", {}},
-      {"*LateBegin", "*DemoTextEnd", {}},    // end before begin: nothing
+      {"*LateBegin", "*DemoTextEnd", {}},  // end before begin: nothing
       {"*DemoTextEnd", "*DemoTextBegin", {}},
   };
   for (const Case& c : cases) {
