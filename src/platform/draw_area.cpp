@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/image_list.h"
@@ -23,14 +24,18 @@ struct Clip {
   int sx, sy, dx, dy, w, h;
 };
 
+// Worked in 64 bits: -x overflows for x = INT_MIN, and a sprite pushed far off the area
+// must simply clip away.
 bool clip(int x, int y, int w, int h, int dw, int dh, Clip& c) {
-  c.sx = std::max(0, -x);
-  c.sy = std::max(0, -y);
-  c.dx = std::max(0, x);
-  c.dy = std::max(0, y);
-  c.w = std::min(w - c.sx, dw - c.dx);
-  c.h = std::min(h - c.sy, dh - c.dy);
-  return c.w > 0 && c.h > 0;
+  const std::int64_t sx = std::max<std::int64_t>(0, -std::int64_t(x));
+  const std::int64_t sy = std::max<std::int64_t>(0, -std::int64_t(y));
+  const std::int64_t dx = std::max<std::int64_t>(0, x);
+  const std::int64_t dy = std::max<std::int64_t>(0, y);
+  const std::int64_t cw = std::min<std::int64_t>(w - sx, dw - dx);
+  const std::int64_t ch = std::min<std::int64_t>(h - sy, dh - dy);
+  if (cw <= 0 || ch <= 0) return false;
+  c = Clip{int(sx), int(sy), int(dx), int(dy), int(cw), int(ch)};
+  return true;
 }
 
 }  // namespace

@@ -11,11 +11,17 @@ void ImageItem::restore() {
     drawable_ = QImage();
     return;
   }
+  // A picture's own alpha plays no part: the drawing areas copy colours, and a keyed copy
+  // decides by colour alone. Going through RGB32 drops alpha without touching the colours;
+  // converting an ARGB picture straight to premultiplied would scale them (a key-coloured
+  // pixel with alpha 0 would turn black and no longer match the key).
+  const QImage opaque = picture_.convertToFormat(QImage::Format_RGB32);
   if (!transparent_) {
-    drawable_ = picture_.convertToFormat(QImage::Format_RGB32);
+    drawable_ = opaque;
     return;
   }
-  QImage keyed = picture_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // Every pixel of RGB32 has alpha 255, so it is already valid premultiplied data.
+  QImage keyed = opaque.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   // Pixels of the key colour become fully transparent; every other pixel is opaque.
   for (int y = 0; y < keyed.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));

@@ -1,0 +1,201 @@
+// Drawing areas: opaque and colour-keyed copies clipped at every edge, and the flip.
+#include "platform/draw_area.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+
+#include "platform/image_list.h"
+
+namespace vokt {
+namespace {
+
+constexpr QRgb kBackground = 0x204060;
+constexpr QRgb kKey = 0xFF00FF;
+
+// A 3 x 2 source with distinct pixels; (1, 0) and (0, 1) carry the key colour.
+//   a  K  b
+//   K  c  d
+QImage source() {
+  QImage image(3, 2, QImage::Format_RGB32);
+  const QRgb pixels[2][3] = {{0x111111, kKey, 0x222222}, {kKey, 0x333333, 0x444444}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) image.setPixel(x, y, 0xFF000000u | pixels[y][x]);
+  return image;
+}
+
+// What the 5 x 4 area must hold after the source is drawn at (x, y): the source where it
+// lands, minus its keyed pixels when keyed, and the background everywhere else.
+QImage expected(int x, int y, bool keyed) {
+  QImage area(5, 4, QImage::Format_RGB32);
+  area.fill(0xFF000000u | kBackground);
+  const QImage src = source();
+  for (int py = 0; py < area.height(); ++py)
+    for (int px = 0; px < area.width(); ++px) {
+      const std::int64_t sx = std::int64_t(px) - x;
+      const std::int64_t sy = std::int64_t(py) - y;
+      if (sx < 0 || sy < 0 || sx >= src.width() || sy >= src.height()) continue;
+      const QRgb p = src.pixel(int(sx), int(sy));
+      if (keyed && (p & 0xFFFFFFu) == kKey) continue;
+      area.setPixel(px, py, p);
+    }
+  return area;
+}
+
+struct Placement {
+  const char* name;
+  int x, y;
+};
+
+const Placement kPlacements[] = {
+    {"inside, top-left corner", 0, 0},
+    {"inside, bottom-right corner", 2, 2},
+    {"cut by the left edge", -1, 1},
+    {"cut by the top edge", 1, -1},
+    {"cut by the right edge", 3, 0},
+    {"cut by the bottom edge", 0, 3},
+    {"cut by two edges", -2, -1},
+    {"one pixel left at bottom-right", 4, 3},
+    {"just off the left", -3, 0},
+    {"just off the top", 0, -2},
+    {"just off the right", 5, 0},
+    {"just off the bottom", 0, 4},
+    {"far off, negative", -100000, -100000},
+    {"extreme negative", INT_MIN, INT_MIN},
+    {"extreme positive", INT_MAX, INT_MAX},
+};
+
+class DrawAreaPlacement : public testing::TestWithParam<Placement> {};
+
+TEST_P(DrawAreaPlacement, OpaqueCopyIsClipped) {
+  const Placement& p = GetParam();
+  DrawArea area(5, 4);
+  area.fill(kBackground);
+  area.copy(source(), p.x, p.y);
+  EXPECT_EQ(area.backBuffer(), expected(p.x, p.y, false));
+}
+
+TEST_P(DrawAreaPlacement, KeyedItemShowsTheBackgroundThroughTheKey) {
+  const Placement& p = GetParam();
+  ImageItem item;
+  item.setPicture(source());
+  item.setTransparent(true);
+  item.setKey(kKey);
+  item.restore();
+  DrawArea area(5, 4);
+  area.fill(kBackground);
+  area.draw(item, p.x, p.y);
+  EXPECT_EQ(area.backBuffer(), expected(p.x, p.y, true));
+}
+
+TEST_P(DrawAreaPlacement, OpaqueItemDrawsTheKeyColourToo) {
+  const Placement& p = GetParam();
+  ImageItem item;
+  item.setPicture(source());
+  item.setKey(kKey);
+  item.restore();
+  DrawArea area(5, 4);
+  area.fill(kBackground);
+  area.draw(item, p.x, p.y);
+  EXPECT_EQ(area.backBuffer(), expected(p.x, p.y, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, DrawAreaPlacement, testing::ValuesIn(kPlacements),
+                         [](const testing::TestParamInfo<Placement>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+TEST(DrawArea, KeyedDrawsStackInOrder) {
+  ImageItem item;
+  item.setPicture(source());
+  item.setTransparent(true);
+  item.setKey(kKey);
+  item.restore();
+  DrawArea area(5, 4);
+  area.fill(kBackground);
+  area.draw(item, 0, 0);
+  area.draw(item, 1, 0);
+  // The second copy's key pixel at (1, 0) -> area (2, 0) lets the first copy's b show.
+  EXPECT_EQ(area.backBuffer().pixel(2, 0) & 0xFFFFFFu, 0x222222u);
+  // Its a lands on the first copy's key pixel.
+  EXPECT_EQ(area.backBuffer().pixel(1, 0) & 0xFFFFFFu, 0x111111u);
+  // (1, 1) is keyed in the second copy, so the first copy's c stays.
+  EXPECT_EQ(area.backBuffer().pixel(1, 1) & 0xFFFFFFu, 0x333333u);
+}
+
+TEST(DrawArea, EmptyItemAndNullSurfaceDrawNothing) {
+  DrawArea area(5, 4);
+  area.fill(kBackground);
+  const QImage before = area.backBuffer();
+  area.draw(ImageItem(), 0, 0);
+  area.copy(QImage(), 0, 0);
+  EXPECT_EQ(area.backBuffer(), before);
+}
+
+TEST(DrawArea, CopyTakesAnySurfaceFormat) {
+  DrawArea area(5, 4);
+  area.fill(kBackground);
+  area.copy(source().convertToFormat(QImage::Format_RGB888), 1, 1);
+  EXPECT_EQ(area.backBuffer(), expected(1, 1, false));
+}
+
+TEST(DrawArea, FillIsOpaque) {
+  DrawArea area(2, 2);
+  area.fill(0x00FF00);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) EXPECT_EQ(area.backBuffer().pixel(x, y), 0xFF00FF00u);
+}
+
+// present() flips: the frame drawn becomes the front picture, the handler sees it, and the
+// back buffer is the picture that was in front before (the next frame redraws it whole).
+TEST(DrawArea, PresentSwapsBuffers) {
+  DrawArea area(2, 2);
+  QImage shown;
+  area.setPresentHandler([&](const QImage& front) { shown = front; });
+  EXPECT_EQ(area.presentCount(), 0);
+
+  area.fill(0x0000FF);
+  area.present();
+  EXPECT_EQ(area.presentCount(), 1);
+  EXPECT_EQ(area.front().pixel(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(shown.pixel(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(area.backBuffer().pixel(0, 0), 0xFF000000u);  // the first front: black
+
+  area.fill(0xFF0000);
+  area.present();
+  EXPECT_EQ(area.presentCount(), 2);
+  EXPECT_EQ(area.front().pixel(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(shown.pixel(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(area.backBuffer().pixel(1, 1), 0xFF0000FFu);
+}
+
+TEST(DrawArea, CanDrawIsAFlagTheOwnerSets) {
+  DrawArea area(2, 2);
+  EXPECT_TRUE(area.canDraw());
+  area.setCanDraw(false);
+  EXPECT_FALSE(area.canDraw());
+}
+
+TEST(DrawArea, TextLandsOnTheBackBufferOnly) {
+  DrawArea area(80, 30);
+  area.fill(0x000000);
+  area.drawText(2, 2, QStringLiteral("Wg"), QFont(), 0xFFFFFF);
+  bool anyLit = false;
+  for (int y = 0; y < area.height(); ++y)
+    for (int x = 0; x < area.width(); ++x) anyLit = anyLit || (area.backBuffer().pixel(x, y) & 0xFFFFFFu) != 0;
+  EXPECT_TRUE(anyLit);
+  EXPECT_EQ(area.front().pixel(5, 10), 0xFF000000u);
+
+  DrawArea off(80, 30);
+  off.fill(0x000000);
+  const QImage before = off.backBuffer();
+  off.drawText(-500, -500, QStringLiteral("Wg"), QFont(), 0xFFFFFF);
+  EXPECT_EQ(off.backBuffer(), before);
+}
+
+}  // namespace
+}  // namespace vokt
