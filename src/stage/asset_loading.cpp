@@ -1,9 +1,213 @@
 #include "stage/asset_loading.h"
 
+#include <algorithm>
+
+#include "control/control_list.h"
+#include "media/banners.h"
+#include "platform/bitmap.h"
+#include "platform/error_report.h"
 #include "stage/stage_state.h"
 
 namespace vokt {
 
-void LoadStageAssets(Menu&) {}
+namespace {
+
+const QString kEngineImages = QStringLiteral("Engine\\Images\\");
+const QString kDatabaseImages = QStringLiteral("Database\\Images\\");
+
+QString numbered(const QString& folder, const char* stem, int n) {
+  return folder + QLatin1String(stem) + QString::number(n) + QStringLiteral(".bmp");
+}
+
+// How an item's colour key is chosen once its picture is in.
+enum class Keying {
+  List,    // keep the list's own transparent flag and key
+  Corner,  // transparent, keyed by the top-left pixel
+};
+
+// Every item is restored right here, once, so the frame only ever blits prepared drawables.
+void loadItem(Menu& m, ImageItem& item, const QString& path, Keying keying) {
+  item.setPicture(loadBitmap(m.disc, path));
+  if (keying == Keying::Corner) {
+    item.setTransparent(true);
+    item.keyFromCorner();
+  }
+  item.restore();
+}
+
+// The key's value in Ctr.txt names the colour key, or is "opaque" for a picture shown whole.
+void loadNamed(Menu& m, ImageItem& item, const QString& path, const QString& key) {
+  item.setPicture(loadBitmap(m.disc, path));
+  const QString value = lookupValue(m.controlbox, key);
+  if (value == QLatin1String("opaque")) {
+    item.setTransparent(false);
+  } else {
+    item.setTransparent(true);
+    item.setKey(colourOfName(value));
+  }
+  item.restore();
+}
+
+// A layout value is either a number or "-1", which asks for a random one.
+bool isRandom(const QString& value) { return value == QLatin1String("-1"); }
+
+void placeThumbnails(Menu& m, const QString& xmethod, const QString& ymethod) {
+  const int H = m.DXDraw.height();
+  auto& T = m.FeatureSprites;
+  const int last = std::min(m.FeatureCount, int(T.size()) - 1);
+  T[0].place(0, 90, &m.ImageList.item(0));
+  for (int k = 1; k <= last; ++k) {
+    SpriteRec& sprite = T[std::size_t(k)];
+    int x = T[std::size_t(k - 1)].X + m.ImageList.item(k - 1).width() + 20;
+    x += isRandom(xmethod) ? 5 * m.random.next(5) : toInteger(xmethod);
+    sprite.place(x, sprite.Y, &m.ImageList.item(k));
+    int y = 0;
+    if (isRandom(ymethod)) {
+      y = m.random.next(120);
+      y += m.random.next(120);
+      y += m.random.next(50);
+      y += 80;
+    } else {
+      y = toInteger(ymethod);
+    }
+    // Nothing may come within 50 pixels of the stage's bottom edge; the test is made once,
+    // so a picture taller than 300 pixels can still reach below that line.
+    if (y + sprite.height() >= H - 50) y = m.random.next(10) + 80;
+    sprite.Y = y;
+  }
+}
+
+void placeBackgroundSprites(Menu& m, const QString& bgymethod) {
+  const int H = m.DXDraw.height();
+  auto& B = m.BgSprites;
+  for (int k = 0; k < 3; ++k) {
+    SpriteRec& sprite = B[std::size_t(k)];
+    const ImageItem* image = &m.BGSpriteList.item(k);
+    int x = 0;
+    if (k == 0) {
+      x = m.random.next(300);
+    } else {
+      const SpriteRec& before = B[std::size_t(k - 1)];
+      x = before.X + 2 * before.width() + 20 + 5 * m.random.next(15);
+    }
+    sprite.place(x, sprite.Y, image);
+    int y = isRandom(bgymethod) ? m.random.next(350) + 80 : toInteger(bgymethod);
+    if (y + sprite.height() >= H - 50) y = m.random.next(100) + 80;
+    sprite.Y = y;
+  }
+}
+
+void placeWindowGroup(Menu& m) {
+  const int w = m.Imagelist3.item(0).width();
+  m.WindowSprite.place(-10 - w, 55, m.WindowSprite.Image);
+  m.FeatureImageSprite.place(-10 - w, 55, m.FeatureImageSprite.Image);
+  m.BotSwipeSprite.place(-10 - w, 55, m.BotSwipeSprite.Image);
+  m.PauseSprite.place(-100, 55 + 257, m.PauseSprite.Image);
+  m.PlaySprite.place(-100, 312, m.PlaySprite.Image);
+  m.RewSprite.place(m.WindowSprite.X + 224, 312, m.RewSprite.Image);
+  m.FfwSprite.place(m.WindowSprite.X + 224, 312, m.FfwSprite.Image);
+  m.BannerSprite.place(-5 - w, 20, m.BannerSprite.Image);
+  m.CtrlBarSprite.place(640 - m.Imagelist3.item(2).width(), 10, m.CtrlBarSprite.Image);
+  m.TopSwipeSprite.place(-100, m.TopSwipeSprite.Y, m.TopSwipeSprite.Image);
+  m.BotSwipeSprite.place(-100, m.BotSwipeSprite.Y, m.BotSwipeSprite.Image);
+}
+
+}  // namespace
+
+void LoadStageAssets(Menu& m) {
+  const QString ymethod = lookupValue(m.controlbox, QStringLiteral("*ymethod"));
+  const QString bgymethod = lookupValue(m.controlbox, QStringLiteral("*bgymethod"));
+  const QString xmethod = lookupValue(m.controlbox, QStringLiteral("*xmethod"));
+  const int features = std::clamp(m.FeatureCount, 0, kMaxFeatures);
+
+  m.botbar = loadBitmap(m.disc, kEngineImages + QStringLiteral("botbar.bmp"));
+  m.leftbar = loadBitmap(m.disc, kEngineImages + QStringLiteral("leftbar.bmp"));
+
+  // Without the grid its picture is never read, so a disc may leave it out.
+  m.GridSurface = QImage();
+  if (m.UseGrid)
+    m.GridSurface = loadBitmap(m.disc, kEngineImages + QStringLiteral("grid.bmp"));
+  else
+    m.DXDraw.fill(0x808080);
+  m.DXDraw.copy(m.GridSurface, 0, 0);
+
+  m.FrameSurface = loadBitmap(m.disc, kEngineImages + QStringLiteral("framebar.bmp"));
+  m.DXDraw1.copy(m.FrameSurface, 0, 0);
+
+  // Both looks of a thumbnail share the feature's key.
+  for (int n = 0; n < features; ++n)
+    loadNamed(m, m.ImageList.item(n), numbered(kDatabaseImages, "ImageA", n),
+              QStringLiteral("*xpr") + QString::number(n));
+  for (int n = 0; n < features; ++n)
+    loadNamed(m, m.ImageList1.item(n), numbered(kDatabaseImages, "ImageB", n),
+              QStringLiteral("*xpr") + QString::number(n));
+  placeThumbnails(m, xmethod, ymethod);
+
+  for (int k = 0; k < 5; ++k)
+    loadItem(m, m.LabelList.item(k), numbered(kEngineImages, "HeaderA", k), Keying::List);
+  for (int k = 0; k < 5; ++k)
+    loadItem(m, m.LabelList.item(k + 5), numbered(kEngineImages, "HeaderB", k), Keying::List);
+  for (int k = 0; k < 5; ++k) m.HeaderSprites[std::size_t(k)].place(15, 0, &m.LabelList.item(k));
+
+  // The placeholder banner is keyed on black, the buttons and ornaments on white.
+  m.Imagelist3.item(1).setTransparent(true);
+  m.Imagelist3.item(1).setKey(0x000000);
+  static const struct {
+    const char* file;
+    Keying keying;
+  } kWindowGroup[] = {
+      {"Engine\\Images\\Window.bmp", Keying::Corner},   {"Database\\Images\\th_yoshi.bmp", Keying::List},
+      {"Engine\\Images\\Ctrlbar.bmp", Keying::List},    {"Engine\\Images\\pause.bmp", Keying::List},
+      {"Engine\\Images\\rew.bmp", Keying::List},        {"Engine\\Images\\ffw.bmp", Keying::List},
+      {"Engine\\Images\\play.bmp", Keying::List},       {"Engine\\Images\\topswipe.bmp", Keying::List},
+      {"Engine\\Images\\botswipe.bmp", Keying::List},   {"Engine\\Images\\botswipe.bmp", Keying::List},
+      {"Engine\\Images\\stop.bmp", Keying::List},       {"Engine\\Images\\window2.bmp", Keying::Corner},
+  };
+  for (int i = 0; i < 12; ++i)
+    loadItem(m, m.Imagelist3.item(i), QString::fromLatin1(kWindowGroup[i].file), kWindowGroup[i].keying);
+
+  m.WindowSprite.Image = &m.Imagelist3.item(0);
+  m.BannerSprite.Image = &m.Imagelist3.item(1);
+  m.CtrlBarSprite.Image = &m.Imagelist3.item(2);
+  m.PauseSprite.Image = &m.Imagelist3.item(3);
+  m.RewSprite.Image = &m.Imagelist3.item(4);
+  m.FfwSprite.Image = &m.Imagelist3.item(5);
+  m.PlaySprite.Image = &m.Imagelist3.item(6);
+  m.TopSwipeSprite.Image = &m.Imagelist3.item(7);
+  m.BotSwipeSprite.Image = &m.Imagelist3.item(8);
+  m.FeatureImageSprite.Image = &m.Imagelist3.item(9);
+  m.StopSprite.Image = &m.Imagelist3.item(10);
+
+  // The launcher's three buttons stay hidden for the whole run, but their pictures must exist.
+  m.bback = loadBitmap(m.disc, kEngineImages + QStringLiteral("mapback.bmp"));
+  m.bnext = loadBitmap(m.disc, kEngineImages + QStringLiteral("mapnext.bmp"));
+  m.bexit = loadBitmap(m.disc, kEngineImages + QStringLiteral("mapexit.bmp"));
+
+  for (int k = 0; k < 3; ++k)
+    loadNamed(m, m.BGSpriteList.item(k), numbered(kDatabaseImages, "BGspr", k),
+              QStringLiteral("*bgxpr") + QString::number(k));
+
+  for (int k = 1; k <= 8; ++k) loadItem(m, m.tablist.item(k - 1), numbered(kEngineImages, "ctab", k), Keying::Corner);
+  for (int k = 1; k <= 8; ++k)
+    loadItem(m, m.TabCapList.item(k - 1), numbered(kEngineImages, "ccap", k), Keying::Corner);
+  for (int n = 0; n < features; ++n)
+    loadItem(m, m.BannerList.item(n), numbered(kDatabaseImages, "Banner", n), Keying::Corner);
+
+  // The banner picks draw from the generator between the thumbnails and the background
+  // sprites; moving them would change every disc's layout.
+  LoadBanners(m);
+
+  placeBackgroundSprites(m, bgymethod);
+
+  const int C = kStageWidth;
+  for (int k = 0; k < 8; ++k) {
+    const ImageItem* tab = &m.tablist.item(k);
+    m.TabSprites[std::size_t(k)].place(C - tab->width() / 3 - 4, 0, tab);
+    const ImageItem* caption = &m.TabCapList.item(k);
+    m.TabCaptionSprites[std::size_t(k)].place(C - caption->width() / 3 - 4, 0, caption);
+  }
+
+  placeWindowGroup(m);
+}
 
 }  // namespace vokt

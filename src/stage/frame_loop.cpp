@@ -1,13 +1,281 @@
 #include "stage/frame_loop.h"
 
+#include <algorithm>
+
+#include "control/control_list.h"
+#include "platform/error_report.h"
+#include "stage/side_panel.h"
 #include "stage/stage_state.h"
+#include "window/section_text.h"
 
 namespace vokt {
 
-void DXTimerTimer(Menu&) {}
-void DXDrawMouseMove(Menu&, int, int) {}
-void PointerLeftStage(Menu&) {}
-void decelleratorTimer(Menu&) {}
-void PlaceMovieButtons(Menu&) {}
+namespace {
+
+// The window's resting place is the first X of 30 or more; the text request waits for 33.
+constexpr int kWindowRestX = 30;
+constexpr int kWindowTextX = 33;
+// A thumbnail falls or climbs this many pixels per frame.
+constexpr int kDropStep = 40;
+// The window moves this far once for every thumbnail, so 4 x N pixels a frame.
+constexpr int kWindowStep = 4;
+// Sliding out used to stop at the first X below -347.
+constexpr int kWindowOutLimit = -347;
+constexpr QRgb kPlainStage = 0x808080;
+
+// Draws a sprite's picture at (x, y); a sprite without a picture draws nothing.
+void drawAt(DrawArea& area, const SpriteRec& sprite, int x, int y) {
+  if (sprite.Image && !sprite.Image->empty()) area.draw(*sprite.Image, x, y);
+}
+void draw(DrawArea& area, const SpriteRec& sprite) { drawAt(area, sprite, sprite.X, sprite.Y); }
+
+// After a wrap the first sprite keeps at least 40 pixels before the second.
+void keepFortyBefore(SpriteRec& first, const SpriteRec& second) {
+  if (first.X + first.width() > second.X - 40) first.X = second.X - first.width() - 40;
+}
+
+// Step 2: what the pointer is over in the window. Done eight times over as the tabs and
+// buttons were always tested, so a button beats a tab and a higher tab a lower one; the tab
+// test has no right-hand bound.
+void findHoverTarget(Menu& m) {
+  const struct {
+    const SpriteRec* sprite;
+    int code;
+  } buttons[] = {{&m.PlaySprite, 100}, {&m.PauseSprite, 101},        {&m.RewSprite, 102},
+                 {&m.FfwSprite, 103},  {&m.FeatureImageSprite, 104}, {&m.StopSprite, 105}};
+  for (int k = 0; k < 8; ++k) {
+    const SpriteRec& tab = m.TabSprites[std::size_t(k)];
+    if (tab.X < m.MouseX && tab.Y < m.MouseY && m.MouseY < tab.Y + tab.height()) m.HoverTarget = k;
+    for (const auto& button : buttons)
+      if (button.sprite->contains(m.MouseX, m.MouseY)) m.HoverTarget = button.code;
+  }
+}
+
+// Step 3b: a thumbnail scrolls, or the whole row wraps once it has wholly left the stage.
+void moveAcross(Menu& m, int i, int W) {
+  auto& T = m.FeatureSprites;
+  const int N = m.FeatureCount;
+  SpriteRec& first = T[0];
+  SpriteRec& lastThumb = T[std::size_t(N - 1)];
+  if (lastThumb.right() < 0 || first.X > W) {
+    const int length = lastThumb.right() - first.X;
+    const int shift = lastThumb.right() < 0 ? W + length : -(W + length);
+    for (int j = 0; j < N; ++j) T[std::size_t(j)].X += shift;
+    // With one feature the second record is the one after the last; it never moves.
+    keepFortyBefore(first, T[1]);
+  } else {
+    T[std::size_t(i)].X += m.ScrollSpeed;
+  }
+
+  // The background sprites wrap by the same rules; sprite j only scrolls in the pass of
+  // thumbnail j, so with fewer than three features the others stand still.
+  auto& B = m.BgSprites;
+  if (B[2].right() < 0 || B[0].X > W) {
+    const int length = B[2].right() - B[0].X;
+    const int shift = B[2].right() < 0 ? W + length : -(W + length);
+    for (SpriteRec& sprite : B) sprite.X += shift;
+    keepFortyBefore(B[0], B[1]);
+  } else if (i <= 2) {
+    B[std::size_t(i)].X += m.ScrollSpeed / 3;
+  }
+}
+
+// Step 3d, taken once per thumbnail.
+void stepWindow(Menu& m, int Hc) {
+  SpriteRec& window = m.WindowSprite;
+  SpriteRec& banner = m.BannerSprite;
+  const bool firstAway = m.FeatureSprites[0].Y >= Hc;
+
+  if ((!m.WindowIn && window.X >= kWindowRestX) || m.WindowClosing) {
+    for (SpriteRec* button : {&m.PauseSprite, &m.RewSprite, &m.StopSprite, &m.FfwSprite, &m.PlaySprite})
+      button->X = -100;
+    // A frame 348 pixels wide or more would stop short of leaving the stage, and nothing
+    // could come in after it; it slides on until it and the banner are wholly gone.
+    const bool stillShowing = window.X >= -window.width() || banner.X >= -banner.width();
+    if (window.X >= kWindowOutLimit || (m.WindowClosing && stillShowing)) {
+      window.X -= kWindowStep;
+      m.FeatureImageSprite.X -= kWindowStep;
+      banner.X -= kWindowStep;
+    }
+    m.videopanel.left = -700;
+  }
+  if (m.WindowIn && window.X < kWindowRestX && m.ScrollerAway && firstAway) {
+    window.X += kWindowStep;
+    m.FeatureImageSprite.X += kWindowStep;
+    m.PointerOnFeature = false;
+  }
+  if (m.WindowClosing && window.X < -window.width() && banner.X < -banner.width()) {
+    m.WindowClosing = false;
+    banner.X = -50 - banner.width();
+  }
+  if (m.WindowIn && banner.X < 35 && m.ScrollerAway && firstAway) banner.X += kWindowStep;
+}
+
+// Step 4.3: the shown tabs stacked from Y 40 down without gaps, the caption of the tab under
+// the pointer beside it, the two ornaments above and below the stack.
+void drawTabs(Menu& m) {
+  DrawArea& stage = m.DXDraw;
+  int y = 40;
+  int first = -1;
+  int last = 0;
+  for (int k = 0; k < 8; ++k) {
+    SpriteRec& tab = m.TabSprites[std::size_t(k)];
+    SpriteRec& caption = m.TabCaptionSprites[std::size_t(k)];
+    if (k < m.SectionMask.size() && m.SectionMask[k] == QLatin1Char('1')) {
+      tab.Y = y;
+      if (k > last) last = k;
+      if (first == -1) first = k;
+      drawAt(stage, tab, tab.X, y);
+      if (k == m.HoverTarget) drawAt(stage, caption, caption.X - 8 - caption.width(), y + tab.height() / 2 - 5);
+      y += tab.height();
+    } else {
+      tab.Y = -100;
+      caption.Y = -100;
+    }
+  }
+  // With no tab shown there is nothing to frame.
+  if (first == -1) return;
+  const SpriteRec& top = m.TabSprites[std::size_t(first)];
+  const SpriteRec& bottom = m.TabSprites[std::size_t(last)];
+  m.TopSwipeSprite.X = top.X + 16;
+  m.TopSwipeSprite.Y = top.Y - 15;
+  m.BotSwipeSprite.X = bottom.X + 16;
+  m.BotSwipeSprite.Y = bottom.Y + bottom.height() - 2;
+  draw(stage, m.TopSwipeSprite);
+  draw(stage, m.BotSwipeSprite);
+}
+
+}  // namespace
+
+void DXTimerTimer(Menu& m) {
+  if (!m.DXDraw.canDraw() || !m.DXDraw1.canDraw()) return;
+  const int C = kStageWidth;
+  const int Hc = kStageHeight;
+  const int W = m.DXDraw.width();
+  const int N = std::clamp(m.FeatureCount, 0, kMaxFeatures);
+  auto& T = m.FeatureSprites;
+  auto& B = m.BgSprites;
+
+  // 1. Speed from the pointer; once it has left the stage the decelerator takes over.
+  if (!m.PointerOffStage) {
+    m.decellerator.disable();
+    m.ScrollSpeed = (m.MouseX - C / 2) / 15;
+  } else {
+    m.decellerator.enable();
+  }
+
+  // 2. Hover over the window's controls, at the places the previous frame stored.
+  m.HoverFeature = -1;
+  m.HoverTarget = -1;
+  findHoverTarget(m);
+
+  // 3. Thumbnails, background sprites and the window.
+  for (int i = 0; i < N; ++i) {
+    SpriteRec& thumb = T[std::size_t(i)];
+    // They leave and return in steps of 40 from home, so each comes back exactly to it.
+    if (m.ScrollerAway && T[0].Y < 2 * Hc && T[std::size_t(N - 1)].Y < 2 * Hc) {
+      thumb.Y += kDropStep;
+      if (i <= 2) B[std::size_t(i)].Y += kDropStep;
+    } else if (!m.ScrollerAway && toInteger(lineAt(m.spritevert, i)) < thumb.Y) {
+      thumb.Y -= kDropStep;
+      if (i <= 2) B[std::size_t(i)].Y -= kDropStep;
+    } else {
+      moveAcross(m, i, W);
+    }
+
+    // Hover only swaps between the two prepared looks.
+    if (thumb.contains(m.MouseX, m.MouseY)) {
+      m.HoverFeature = i;
+      m.PointerOnFeature = true;
+      thumb.Image = &m.ImageList1.item(i);
+    } else {
+      thumb.Image = &m.ImageList.item(i);
+    }
+
+    stepWindow(m, Hc);
+  }
+
+  // 4. Draw, back to front.
+  DrawArea& stage = m.DXDraw;
+  if (m.UseGrid) {
+    // A grid switched on after loading has no picture; black is what an empty surface shows.
+    if (m.GridSurface.isNull())
+      stage.fill(0x000000);
+    else
+      stage.copy(m.GridSurface, 0, 0);
+    for (const SpriteRec& sprite : B) draw(stage, sprite);
+  } else {
+    stage.fill(kPlainStage);
+  }
+  if (m.BannerSprite.X > 0 && !m.PointerOnFeature) drawTabs(m);
+  for (int i = 0; i < N; ++i) draw(stage, T[std::size_t(i)]);
+
+  // The window has arrived: its buttons and its text are set up once per arrival.
+  if (!m.WindowTextShown && m.WindowSprite.X >= kWindowTextX && !m.videopanel.visible) {
+    PlaceMovieButtons(m);
+    ShowSectionText(m, m.InitTextMode ? QStringLiteral("init") : QStringLiteral("fimage"));
+    m.WindowTextShown = true;
+  }
+
+  draw(stage, m.WindowSprite);
+  drawAt(stage, m.FeatureImageSprite, m.FeatureImageSprite.X + 8, m.FeatureImageSprite.Y + 7);
+  if (m.WindowSprite.X > -m.WindowSprite.width()) draw(stage, m.BannerSprite);
+  draw(stage, m.CtrlBarSprite);
+  if (m.HasAVMovie) {
+    // The stop button is hit-tested but never drawn.
+    draw(stage, m.PauseSprite);
+    draw(stage, m.PlaySprite);
+    draw(stage, m.RewSprite);
+    draw(stage, m.FfwSprite);
+  }
+
+  // 5. Present.
+  stage.present();
+
+  // 6. After presenting. The stage itself is always shown in this program.
+  if (m.WindowSprite.X >= kWindowRestX) {
+    if (!m.textbox2.visible) m.texter.enable();
+    if (m.PauseSprite.X < 0 && m.PlaySprite.X < 0) PlaceMovieButtons(m);
+  }
+  if (m.PanelDirty) {
+    m.PanelDirty = false;
+    m.DXDraw1.copy(m.FrameSurface, 0, 0);
+    RedrawSidePanel(m);
+    m.DXDraw1.present();
+  }
+}
+
+void DXDrawMouseMove(Menu& m, int x, int y) {
+  m.PointerOffStage = false;
+  m.MouseX = x;
+  m.MouseY = y;
+}
+
+// The last stage position is kept: a thumbnail that drifts under it is still highlighted.
+void PointerLeftStage(Menu& m) { m.PointerOffStage = true; }
+
+// The row glides on after the pointer leaves and stops after |speed| tenths of a second.
+void decelleratorTimer(Menu& m) {
+  if (m.PointerOffStage && m.ScrollSpeed > 0)
+    --m.ScrollSpeed;
+  else if (m.PointerOffStage && m.ScrollSpeed < 0)
+    ++m.ScrollSpeed;
+  else
+    m.decellerator.disable();
+}
+
+// The pause button starts hidden and the play button shown; a playing movie swaps them.
+void PlaceMovieButtons(Menu& m) {
+  const int x = m.WindowSprite.X;
+  const int y = m.WindowSprite.Y;
+  m.PauseSprite.X = -100;
+  m.PauseSprite.Y = y + 257;
+  m.PlaySprite.X = x + 219;
+  m.PlaySprite.Y = y + 257;
+  m.RewSprite.X = x + 176;
+  m.RewSprite.Y = y + 257;
+  m.FfwSprite.X = x + 259;
+  m.FfwSprite.Y = y + 257;
+}
 
 }  // namespace vokt
