@@ -16,6 +16,22 @@ QStringList components(const QString& discPath) {
   return unified.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+// "." and ".." are applied to the names as written, before anything is looked up, as the
+// systems the discs were made for did: "A\Missing\..\B" is "A\B" whether or not Missing
+// exists, and ".." at the root stays at the root, as at the root of a drive.
+QStringList normalized(const QString& discPath) {
+  QStringList parts;
+  for (const QString& part : components(discPath)) {
+    if (part == QLatin1String(".")) continue;
+    if (part == QLatin1String("..")) {
+      if (!parts.isEmpty()) parts.removeLast();
+      continue;
+    }
+    parts.append(part);
+  }
+  return parts;
+}
+
 }  // namespace
 
 DiscPaths::DiscPaths(const QString& root) : root_(QDir(root).absolutePath()) {}
@@ -44,18 +60,9 @@ std::optional<QString> DiscPaths::matchEntry(const QString& dir, const QString& 
 
 std::optional<QString> DiscPaths::resolve(const QString& discPath) const {
   QString current = root_;
-  QStringList stack;
-  for (const QString& part : components(discPath)) {
-    if (part == QLatin1String(".")) continue;
-    if (part == QLatin1String("..")) {
-      if (stack.isEmpty()) return std::nullopt;
-      stack.removeLast();
-      current = stack.isEmpty() ? root_ : root_ + QLatin1Char('/') + stack.join(QLatin1Char('/'));
-      continue;
-    }
+  for (const QString& part : normalized(discPath)) {
     const auto found = matchEntry(current, part);
     if (!found) return std::nullopt;
-    stack.append(*found);
     current += QLatin1Char('/') + *found;
   }
   return current;
@@ -77,14 +84,14 @@ QByteArray DiscPaths::read(const QString& discPath) const {
 QString DiscPaths::bestEffort(const QString& discPath) const {
   QString current = root_;
   bool resolving = true;
-  for (const QString& part : components(discPath)) {
-    if (resolving && part != QLatin1String(".") && part != QLatin1String("..")) {
+  for (const QString& part : normalized(discPath)) {
+    if (resolving) {
       if (const auto found = matchEntry(current, part)) {
         current += QLatin1Char('/') + *found;
         continue;
       }
+      resolving = false;
     }
-    resolving = false;
     current += QLatin1Char('/') + part;
   }
   return current;

@@ -18,7 +18,8 @@ class DiscPaths {
 
   // The real path of the file or folder that a disc path names, if there is one. Components
   // are matched one by one, ignoring case; an exact-case match wins over a case-insensitive
-  // one. "." is skipped; ".." steps up but never above the root.
+  // one. "." and ".." apply to the names as written before any lookup (so a missing folder
+  // followed by ".." is no obstacle); ".." steps up but never above the root.
   std::optional<QString> resolve(const QString& discPath) const;
   bool exists(const QString& discPath) const { return resolve(discPath).has_value(); }
   bool isFile(const QString& discPath) const;
