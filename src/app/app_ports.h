@@ -3,7 +3,9 @@
 // desktop's open action and, as they come, sound, movies and the launcher window.
 
 #include <QFont>
+#include <QPointer>
 
+#include "launch/launcher_window.h"
 #include "stage/menu_ports.h"
 
 namespace vokt {
@@ -13,7 +15,15 @@ class AppPorts : public MenuPorts {
   explicit AppPorts(QFont textFont, int textWidth) : textFont_(std::move(textFont)), textWidth_(textWidth) {}
   int shownLineCount(const QStringList& lines) const override;
 
+  // The launcher window, once the main window it is placed from exists.
+  void setLauncher(LauncherWindow* launcher) { launcher_ = launcher; }
+  bool launcherVisible() const override;
+  void closeLauncher() override;
+  void openLauncher() override;
+  void shellOpen(const QString& name) override;
+
  private:
+  QPointer<LauncherWindow> launcher_;
   QFont textFont_;
   int textWidth_;
 };

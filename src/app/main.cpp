@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "app/splash_window.h"
 #include "control/settings.h"
+#include "launch/launcher_window.h"
 #include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
 
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
   program.createMainWindow();
   vokt::MainWindow window(program);
   vokt::LiveClock clock(scheduler);
+  vokt::LauncherWindow launcher(program.menu, &window);
+  launcher.afterEvent = [&clock] { clock.pump(); };
+  ports.setLauncher(&launcher);
 
   auto afterAdvance = [&] {
     if (program.ended) {

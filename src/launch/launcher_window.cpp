@@ -1,0 +1,291 @@
+#include "launch/launcher_window.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+#include "launch/launcher.h"
+#include "platform/bitmap.h"
+#include "platform/error_report.h"
+#include "stage/stage_state.h"
+
+namespace vokt {
+
+namespace {
+
+const QColor kWindowColour(90, 90, 90);
+const QColor kOrange(255, 128, 0);
+
+QFont pixelFont(int px, bool bold) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(px);
+  font.setBold(bold);
+  return font;
+}
+
+QImage drawButtonIcon() {
+  QImage image(51, 51, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+
+  // The orange ring around a dark disc.
+  p.setPen(QPen(kOrange, 3));
+  p.setBrush(QColor(44, 44, 44));
+  p.drawEllipse(QRectF(2.5, 2.5, 46, 46));
+
+  // A program window rising out of the box: frame, title bar, two lines of content.
+  p.setPen(QPen(QColor(20, 20, 20), 1));
+  p.setBrush(QColor(236, 236, 236));
+  p.drawRect(QRectF(15.5, 9.5, 20, 16));
+  p.fillRect(QRectF(16, 10, 19, 4), QColor(0, 0, 150));
+  p.fillRect(QRectF(18, 17, 12, 1.5), QColor(120, 120, 120));
+  p.fillRect(QRectF(18, 20, 9, 1.5), QColor(120, 120, 120));
+  // Its way up, in orange.
+  p.setPen(QPen(kOrange, 1.5, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(20, 30), QPointF(20, 27));
+  p.drawLine(QPointF(25.5, 30), QPointF(25.5, 27));
+  p.drawLine(QPointF(31, 30), QPointF(31, 27));
+
+  // The open box: two flaps folded out, then the front.
+  p.setPen(QPen(QColor(70, 45, 20), 1));
+  p.setBrush(QColor(150, 100, 50));
+  p.drawPolygon(QPolygonF({QPointF(14, 31), QPointF(8, 26), QPointF(13, 26), QPointF(19, 31)}));
+  p.drawPolygon(QPolygonF({QPointF(37, 31), QPointF(43, 26), QPointF(38, 26), QPointF(32, 31)}));
+  p.setBrush(QColor(190, 135, 70));
+  p.drawRect(QRectF(14, 31, 23, 11));
+  return image;
+}
+
+QPushButton* entryButton(QWidget* parent) {
+  auto* button = new QPushButton(parent);
+  button->setFlat(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setFont(pixelFont(16, true));
+  button->setIcon(QIcon(QPixmap::fromImage(LauncherWindow::buttonIcon())));
+  button->setIconSize(QSize(51, 51));
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(QStringLiteral(
+      "QPushButton { color: rgb(255,128,0); background: transparent; border: none; text-align: left;"
+      " padding-left: 3px; }"
+      "QPushButton:hover { background: rgba(255,255,255,28); }"
+      "QPushButton:pressed { background: rgba(0,0,0,40); }"
+      "QPushButton:disabled { color: rgb(140,110,80); }"));
+  button->hide();
+  return button;
+}
+
+QPushButton* pageButton(QWidget* parent, const QString& caption, QRect place) {
+  auto* button = new QPushButton(caption, parent);
+  button->setGeometry(place);
+  button->setFont(pixelFont(11, false));
+  button->setFocusPolicy(Qt::NoFocus);
+  button->hide();
+  return button;
+}
+
+}  // namespace
+
+const QImage& LauncherWindow::buttonIcon() {
+  static const QImage icon = drawButtonIcon();
+  return icon;
+}
+
+LauncherWindow::LauncherWindow(Menu& m, QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_(m),
+      mainWindow_(mainWindow) {
+  setFont(pixelFont(11, false));
+  setAutoFillBackground(false);
+  resize(320, 240);
+
+  for (int k = 1; k <= kLauncherButtons; ++k) {
+    QPushButton* button = entryButton(this);
+    button->setGeometry(QRect(launcherButtonPos(k), QSize(kLauncherButtonWidth, kLauncherButtonHeight)));
+    connect(button, &QPushButton::clicked, this, [this, k] { launchClick(k); });
+    launch_[std::size_t(k - 1)] = button;
+  }
+
+  // Sits just past X 320, so it is seen only on a feature picture wider than that.
+  speedButton2_ = new QPushButton(QStringLiteral("Launch"), this);
+  speedButton2_->setFlat(true);
+  speedButton2_->setFocusPolicy(Qt::NoFocus);
+  speedButton2_->setGeometry(320, 6, 17, 19);
+  speedButton2_->setFont(pixelFont(11, false));
+  speedButton2_->setStyleSheet(QStringLiteral("QPushButton { color: black; border: none; padding: 0; }"));
+  connect(speedButton2_, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
+
+  more_ = pageButton(this, QStringLiteral("MORE"), QRect(224, 216, 75, 17));
+  back_ = pageButton(this, QStringLiteral("BACK"), QRect(8, 216, 75, 17));
+  connect(more_, &QPushButton::clicked, this, [this] { moreClick(); });
+  connect(back_, &QPushButton::clicked, this, [this] { backClick(); });
+
+  fade_.setStartValue(0.0);
+  fade_.setEndValue(1.0);
+  connect(&fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    fadeLevel_ = value.toDouble();
+    update();
+  });
+  connect(&fade_, &QVariantAnimation::finished, this, [this] { fadeEnded(); });
+
+  timer1_.setInterval(1);
+  connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+LauncherWindow::~LauncherWindow() = default;
+
+void LauncherWindow::openLauncher() {
+  const QSize size = launcherSize(m_);
+  // Without a feature picture there is nothing to lay the window over; it stays hidden and
+  // the caller lets the stage run on.
+  if (size.isEmpty()) return;
+
+  setWindowTitle(m_.maps.caption);
+  const QPoint client = launcherClientPoint(m_);
+  const QPoint screen = mainWindow_ ? mainWindow_->mapToGlobal(client) : client;
+  setGeometry(QRect(screen, size));
+
+  // Without its background the launcher still works, over its plain colour. The reader is
+  // told once, not at every opening.
+  try {
+    background_ = loadBitmap(m_.disc, kLauncherBackground);
+  } catch (const DiscError& error) {
+    background_ = QImage();
+    if (!backgroundReported_) {
+      backgroundReported_ = true;
+      m_.errors.report(error.text());
+    }
+  }
+  from_ = m_.FeatureImageSprite.Image ? m_.FeatureImageSprite.Image->picture() : QImage();
+
+  fade_.stop();
+  timer1_.stop();
+  fadeLevel_ = 0.0;
+  show();
+  raise();
+  activateWindow();
+  if (!isVisible()) return;
+
+  if (fadeMs_ <= 0) {
+    fadeLevel_ = 1.0;
+    update();
+    fadeEnded();
+    return;
+  }
+  fade_.setDuration(fadeMs_);
+  fade_.start();
+}
+
+void LauncherWindow::finishFade() {
+  if (!fading()) return;
+  fade_.stop();
+  fadeLevel_ = 1.0;
+  update();
+  fadeEnded();
+}
+
+void LauncherWindow::fadeEnded() {
+  ResetLauncherButtons();
+  timer1_.start();
+}
+
+void LauncherWindow::ResetLauncherButtons() {
+  page_ = 0;
+  for (int k = 1; k <= kLauncherButtons; ++k) {
+    QPushButton* button = launchButton(k);
+    button->move(launcherButtonPos(k));
+    button->hide();
+  }
+}
+
+void LauncherWindow::Timer1Timer() {
+  timer1_.stop();
+  ShowLauncherButtons();
+}
+
+void LauncherWindow::ShowLauncherButtons() {
+  const LauncherPage shown = launcherPage(m_.maps, page_);
+  for (int k = 1; k <= kLauncherButtons; ++k) {
+    const LauncherSlot& slot = shown.buttons[std::size_t(k - 1)];
+    QPushButton* button = launchButton(k);
+    if (!slot.visible) {
+      button->hide();
+      continue;
+    }
+    button->setText(slot.caption);
+    button->setEnabled(slot.enabled);
+    button->show();
+  }
+  more_->setVisible(shown.more);
+  back_->setVisible(shown.back);
+}
+
+void LauncherWindow::launchClick(int k) {
+  const LauncherPage shown = launcherPage(m_.maps, page_);
+  const LauncherSlot& slot = shown.buttons[std::size_t(k - 1)];
+  if (!slot.visible) return;
+  const int entry = slot.entry;
+  handle([this, entry] { launchEntry(m_, entry); });
+}
+
+void LauncherWindow::SpeedButton2Click() {
+  handle([this] {
+    launchEntry(m_, 0);
+    FormClose();
+  });
+}
+
+void LauncherWindow::moreClick() {
+  if (page_ + 1 >= launcherPageCount(m_.maps)) return;
+  ++page_;
+  ShowLauncherButtons();
+}
+
+void LauncherWindow::backClick() {
+  if (page_ == 0) return;
+  --page_;
+  ShowLauncherButtons();
+}
+
+void LauncherWindow::FormClose() {
+  fade_.stop();
+  timer1_.stop();
+  hide();
+  launcherClosed(m_);
+  // The buttons keep their places and visibility; the next opening's fade hides them.
+  for (QPushButton* button : launch_) button->setText(QString());
+}
+
+void LauncherWindow::handle(const std::function<void()>& handler) {
+  m_.guarded(handler);
+  if (afterEvent) afterEvent();
+}
+
+void LauncherWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), kWindowColour);
+  if (fadeLevel_ < 1.0) {
+    p.setOpacity(1.0 - fadeLevel_);
+    p.drawImage(0, 0, from_);
+    p.setOpacity(fadeLevel_);
+  }
+  if (!background_.isNull()) p.drawImage(0, 0, background_);
+}
+
+void LauncherWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  launcherShown(m_);
+}
+
+void LauncherWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) launcherActivated(m_);
+}
+
+void LauncherWindow::closeEvent(QCloseEvent* event) {
+  // Closed by the window system (a key or the task list): the same as any other close.
+  event->accept();
+  handle([this] { FormClose(); });
+}
+
+}  // namespace vokt

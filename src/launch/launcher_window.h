@@ -1,0 +1,88 @@
+#pragma once
+// The file launcher window: a borderless, always-on-top window laid exactly over the feature
+// picture. It cross-fades from the picture into its background, then shows a large button
+// per entry, three at a time. While it is up the stage stands still.
+
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QPushButton;
+
+namespace vokt {
+
+class Menu;
+
+class LauncherWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // `mainWindow` is the window whose client point the launcher is placed from; it may be
+  // null (the point is then taken as a screen point).
+  LauncherWindow(Menu& m, QWidget* mainWindow);
+  ~LauncherWindow() override;
+
+  // What the menu asks of the window.
+  bool showing() const { return isVisible(); }
+  // Places the window over the feature picture, shows it and starts the fade.
+  void openLauncher();
+  // Hides the window, lets the stage move again and clears the button captions.
+  void FormClose();
+
+  // Runs after each of the window's own events (the program pumps its clock there).
+  std::function<void()> afterEvent;
+
+  // The fade lasts this long; 0 ends it as soon as it starts.
+  void setFadeDurationMs(int ms) { fadeMs_ = ms; }
+  bool fading() const { return fade_.state() == QAbstractAnimation::Running; }
+  // Ends a running fade at once, as if its time had run out.
+  void finishFade();
+  // Shows the buttons once the fade has ended (a 1 ms one-shot after it).
+  void Timer1Timer();
+  bool buttonsPending() const { return timer1_.isActive(); }
+
+  QPushButton* launchButton(int k) const { return launch_.at(std::size_t(k - 1)); }
+  QPushButton* moreButton() const { return more_; }
+  QPushButton* backButton() const { return back_; }
+  QPushButton* launchFirstButton() const { return speedButton2_; }
+  int page() const { return page_; }
+  const QImage& background() const { return background_; }
+  // The picture of the entry buttons, drawn once.
+  static const QImage& buttonIcon();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void fadeEnded();
+  void ResetLauncherButtons();
+  void ShowLauncherButtons();
+  void launchClick(int k);
+  void SpeedButton2Click();
+  void moreClick();
+  void backClick();
+  void handle(const std::function<void()>& handler);
+
+  Menu& m_;
+  QPointer<QWidget> mainWindow_;
+  std::array<QPushButton*, 3> launch_{};
+  QPushButton* speedButton2_;
+  QPushButton* more_;
+  QPushButton* back_;
+  QImage from_;
+  QImage background_;
+  bool backgroundReported_ = false;
+  QVariantAnimation fade_;
+  double fadeLevel_ = 0.0;
+  int fadeMs_ = 400;
+  QTimer timer1_;
+  int page_ = 0;
+};
+
+}  // namespace vokt
