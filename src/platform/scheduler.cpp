@@ -80,14 +80,14 @@ void Scheduler::advanceUs(std::int64_t us) {
 void Scheduler::catchUp(std::int64_t targetUs, std::int64_t maxLagUs) {
   if (targetUs <= nowUs_) return;
   if (targetUs - nowUs_ > maxLagUs) {
-    // A stall (a blocking dialog, a suspended process): each overdue event fires once, now.
-    const std::int64_t late = targetUs - maxLagUs;
+    // A stall (a blocking dialog, a suspended process): each event due by now fires once, now.
+    // Moving them only to the start of the allowed lag would let a timer shorter than the lag
+    // fire several times in a row, which is the burst this avoids.
     for (IntervalTimer* t : timers_)
-      if (t->enabled_ && t->dueUs_ < late) t->dueUs_ = late;
-    if (frameDueUs_ < late) frameDueUs_ = late;
-    nowUs_ = late;
+      if (t->enabled_ && t->dueUs_ < targetUs) t->dueUs_ = targetUs;
+    if (frameDueUs_ < targetUs) frameDueUs_ = targetUs;
   }
-  // A frame falling behind by less than a period is taken late, not made up.
+  // A frame more than a period late is taken once, now; the frames missed are not made up.
   if (frameTicking() && frameDueUs_ + framePeriodUs_ <= targetUs) frameDueUs_ = targetUs;
   advanceUs(targetUs - nowUs_);
 }
