@@ -1,15 +1,147 @@
 #include "stage/side_panel.h"
 
+#include <QFont>
+#include <array>
+
+#include "control/control_list.h"
+#include "control/feature_file.h"
+#include "platform/disc_path.h"
+#include "platform/error_report.h"
+#include "stage/menu_ports.h"
 #include "stage/stage_state.h"
+#include "window/feature_selection.h"
 
 namespace vokt {
 
-void RedrawSidePanel(Menu&) {}
-void ResetPanelRows(Menu&) {}
-void DrawCategoryEntries(Menu&, int, int, int) {}
-void MarkPanelRows(Menu&, int, int, const QString&) {}
-void ChoosePanelRow(Menu&, const QString&) {}
-void DXDraw1MouseDown(Menu&, int) {}
-void DXDraw1Click(Menu&) {}
+namespace {
+
+// The panel was laid out for a 7-pixel bitmap sans with titles 11 pixels apart. A condensed
+// sans at 9 pixels keeps the same spacing readable and fits the usual titles into the
+// panel's 104 pixels beside the margin.
+constexpr const char* kEntryFontFamily = "DejaVu Sans Condensed";
+constexpr int kEntryFontPixels = 9;
+constexpr QRgb kEntryColour = 0xFFFFFF;
+
+// Every header takes 25 pixels; every entry of an open category reserves 14, though the
+// titles are drawn 11 apart.
+constexpr int kHeaderStep = 25;
+constexpr int kEntryReserve = 14;
+constexpr int kEntryStep = 11;
+constexpr int kHeaderBand = 16;
+constexpr int kEntryBand = 13;
+constexpr int kHeaderX = -2;
+constexpr int kEntriesX = 15;
+// The panel's scroll bar is never shown and keeps its first position, so the content always
+// starts 19 pixels down.
+constexpr int kContentOffset = 20 - 1;
+// One row of the map for each band of 4 pixel rows.
+constexpr int kRowHeight = 4;
+constexpr int kRowCount = kPanelHeight / kRowHeight + 1;
+const QString kNoRow = QStringLiteral("*");
+
+const std::array<QString, 5> kHeaderNames = {QStringLiteral("Demos"), QStringLiteral("Utilities"),
+                                             QStringLiteral("Previews"), QStringLiteral("Strategies"),
+                                             QStringLiteral("Xtras")};
+
+const QFont& entryFont() {
+  static const QFont font = [] {
+    QFont f{QLatin1String(kEntryFontFamily)};
+    f.setPixelSize(kEntryFontPixels);
+    f.setStretch(QFont::SemiCondensed);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+  }();
+  return font;
+}
+
+int headerIndex(const QString& name) {
+  for (int k = 0; k < int(kHeaderNames.size()); ++k)
+    if (kHeaderNames[std::size_t(k)] == name) return k;
+  return -1;
+}
+
+}  // namespace
+
+void ResetPanelRows(Menu& m) {
+  m.screenlist.clear();
+  for (int r = 0; r < kRowCount; ++r) m.screenlist.append(kNoRow);
+}
+
+void MarkPanelRows(Menu& m, int top, int bottom, const QString& name) {
+  if (top < 1 || bottom < 1) return;
+  const int first = top / kRowHeight;
+  const int last = bottom / kRowHeight;
+  // A band that reaches below the panel is left unclickable as a whole, even where it shows.
+  if (kRowHeight * last > kPanelHeight || last < 1) return;
+  for (int r = first; r <= last; ++r) m.screenlist[r] = name;
+}
+
+void DrawCategoryEntries(Menu& m, int k, int x, int y) {
+  const QStringList& entries = m.l[std::size_t(k - 1)];
+  for (int i = 0; i < int(entries.size()); ++i) {
+    const QString& entry = entries[i];
+    const int top = y - 5 + kEntryStep * i;
+    // The kind letter and the number name the entry's rows; only the title is shown.
+    m.DXDraw1.drawText(x + 2, top, entry.mid(3), entryFont(), kEntryColour);
+    // Bands overlap the next entry's; the later entry wins the shared rows.
+    MarkPanelRows(m, top, top + kEntryBand, entry);
+  }
+}
+
+void RedrawSidePanel(Menu& m) {
+  m.DXDraw1.copy(m.FrameSurface, 0, 0);
+  int below = 0;  // pushed down by the entries of open categories above
+  for (int k = 1; k <= 5; ++k) {
+    if (k == 1) ResetPanelRows(m);
+    const int top = kContentOffset + 1 + kHeaderStep * (k - 1) + below;
+    const bool open = m.PanelOpenMask.size() >= k && m.PanelOpenMask[k - 1] == u'1';
+    const ImageItem& picture = m.LabelList.item(open ? k - 1 + 5 : k - 1);
+    m.DXDraw1.draw(picture, kHeaderX, top);
+    m.HeaderSprites[std::size_t(k - 1)].place(kHeaderX, top, &picture);
+    MarkPanelRows(m, top, top + kHeaderBand, kHeaderNames[std::size_t(k - 1)]);
+    if (open) {
+      DrawCategoryEntries(m, k, kEntriesX, top + kHeaderStep);
+      below += kEntryReserve * int(m.l[std::size_t(k - 1)].size());
+    }
+  }
+  m.DXDraw1.present();
+}
+
+void ChoosePanelRow(Menu& m, const QString& name) {
+  const int header = headerIndex(name);
+  if (header >= 0) {
+    QChar& place = m.PanelOpenMask[header];
+    place = place == u'1' ? u'0' : u'1';
+    RedrawSidePanel(m);
+    return;
+  }
+  // Headers and empty rows leave the kind code alone, so a window still waiting in
+  // `bouncer` opens on the section its entry asked for.
+  if (name == kNoRow) return;
+
+  m.FeatureKindCode = name;
+  const int feature = toInteger(name.mid(1, 2));
+  const QString path = featureFilePath(feature);
+  if (!m.disc.isFile(path)) return;
+  if (m.WindowSprite.X >= -9) {
+    // The window is still (partly) on the stage: it leaves first, and a movie in it stops.
+    if (m.MovieOpen) m.ports.stopAndCloseMovie();
+    m.videopanel.visible = false;
+    RequestWindowClose(m);
+    m.MovieOpen = false;
+    m.WindowTextShown = false;
+  }
+  m.SelectedFeature = feature;
+  m.fbox = loadControlList(m.disc, path);
+  m.bouncer.enable();
+}
+
+void DXDraw1MouseDown(Menu& m, int y) { m.PanelClickY = y; }
+
+void DXDraw1Click(Menu& m) {
+  // A click anywhere on the panel puts the launcher away, even one that hits nothing.
+  if (m.ports.launcherVisible()) m.ports.closeLauncher();
+  ChoosePanelRow(m, lineAt(m.screenlist, m.PanelClickY / kRowHeight));
+}
 
 }  // namespace vokt
