@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QList>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -13,10 +14,11 @@ namespace vokt {
 
 namespace {
 
-// Everything is checked here before a single pixel is decoded: Qt's BMP reader stops quietly on
-// a short file and clamps runaway RLE runs, and hands back a half-filled picture as valid. A
-// disc picture that is cut short or corrupt must instead fail loudly, so the checks below decide
-// validity and Qt only does the decoding of the formats it gets right.
+// Everything is checked here before a pixel is decoded: Qt's BMP reader stops quietly on a short
+// file and clamps runaway RLE runs, and hands back a half-filled picture as valid. A disc
+// picture that is cut short or corrupt must instead fail loudly, so the checks below decide
+// validity, and Qt decodes only the uncompressed formats of 1, 4, 8, 24 and 32 bits, which it
+// gets right. Run-length and 16-bit pictures are decoded here.
 
 constexpr qsizetype kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeader = 12;   // OS/2 1.x: 16-bit width and height, 3-byte palette
@@ -180,30 +182,43 @@ bool indicesInPalette(const Bytes& b, const Header& h) {
   return true;
 }
 
-// Walks run-length data without drawing it: every run must stay inside its row, every jump
-// inside the picture, every index inside the palette, and the data must end with the end-of-
-// picture code (or with the end of the last row) before the file does.
-bool rleValid(const Bytes& b, const Header& h) {
+// Decodes run-length data into palette indices; a null image unless every run stays inside its
+// row, every jump inside the picture, every index inside the palette, and the data ends with
+// the end-of-picture code (or with the end of the last row) before the file does. Qt's reader
+// clamps bad runs instead of refusing them, and leaves the pixels a jump passes over
+// uninitialised; here they are palette entry 0, every time.
+QImage decodeRle(const Bytes& b, const Header& h) {
   const bool four = h.compression == kRle4;
-  const auto indexOk = [&](int value) {
-    if (four) return (value >> 4) < h.paletteSize && (value & 0x0F) < h.paletteSize;
-    return value < h.paletteSize;
-  };
-  const auto indexOk1 = [&](int nibble) { return nibble < h.paletteSize; };
-  qsizetype p = h.dataStart;
+  QImage image(h.width, h.height, QImage::Format_Indexed8);
+  if (image.isNull()) return {};
+  image.fill(0);
+  QList<QRgb> palette;
+  for (int i = 0; i < h.paletteSize; ++i) {
+    const qsizetype at = h.paletteStart + qsizetype(i) * h.paletteEntrySize;
+    palette.append(qRgb(b.u8(at + 2), b.u8(at + 1), b.u8(at)));
+  }
+  image.setColorTable(palette);
+
   const qsizetype end = b.size();
+  qsizetype p = h.dataStart;
   int x = 0;
   int y = 0;
+  // Rows are stored bottom-up.
+  const auto put = [&](int index) {
+    if (index >= h.paletteSize) return false;
+    image.scanLine(h.height - 1 - y)[x++] = std::uint8_t(index);
+    return true;
+  };
   for (;;) {
-    if (y >= h.height) return true;  // the last row ended without an end-of-picture code
-    if (p + 2 > end) return false;
+    if (y >= h.height) return image;  // the last row ended without an end-of-picture code
+    if (p + 2 > end) return {};
     const int count = b.u8(p);
     const int value = b.u8(p + 1);
     p += 2;
-    if (count > 0) {
-      if (x + count > h.width) return false;
-      if (four && count == 1 ? !indexOk1(value >> 4) : !indexOk(value)) return false;
-      x += count;
+    if (count > 0) {  // a run of one index, or of two alternating ones
+      if (x + count > h.width) return {};
+      for (int i = 0; i < count; ++i)
+        if (!put(four ? (i % 2 ? value & 0x0F : value >> 4) : value)) return {};
       continue;
     }
     switch (value) {
@@ -212,28 +227,25 @@ bool rleValid(const Bytes& b, const Header& h) {
         ++y;
         break;
       case 1:  // end of picture
-        return true;
+        return image;
       case 2: {  // jump right and up
-        if (p + 2 > end) return false;
+        if (p + 2 > end) return {};
         x += b.u8(p);
         y += b.u8(p + 1);
         p += 2;
-        // Landing on the far edge is allowed; the next run or end-of-row decides.
-        if (x > h.width || y > h.height || (y == h.height && x > 0)) return false;
+        // Landing on the far edge is allowed; the next run or end of row decides.
+        if (x > h.width || y > h.height || (y == h.height && x > 0)) return {};
         break;
       }
-      default: {  // `value` literal pixels, padded to a 16-bit boundary
+      default: {  // `value` literal indices, padded to a 16-bit boundary
         const int n = value;
-        if (x + n > h.width) return false;
+        if (x + n > h.width) return {};
         const qsizetype bytes = four ? (n + 1) / 2 : n;
         const qsizetype padded = (bytes + 1) & ~qsizetype(1);
-        if (p + padded > end) return false;
-        for (int i = 0; i < n; ++i) {
-          const int index = four ? (b.u8(p + i / 2) >> (i % 2 ? 0 : 4)) & 0x0F : b.u8(p + i);
-          if (index >= h.paletteSize) return false;
-        }
+        if (p + padded > end) return {};
+        for (int i = 0; i < n; ++i)
+          if (!put(four ? (b.u8(p + i / 2) >> (i % 2 ? 0 : 4)) & 0x0F : b.u8(p + i))) return {};
         p += padded;
-        x += n;
         break;
       }
     }
@@ -332,12 +344,9 @@ QImage decodeBitmap(const QByteArray& bytes) {
   const Bytes b(bytes);
   Header h;
   if (!readHeader(b, h)) return {};
-  if (h.compression == kRle8 || h.compression == kRle4) {
-    if (!rleValid(b, h)) return {};
-  } else {
-    if (!pixelsPresent(b, h)) return {};
-    if (h.bitCount <= 8 && !indicesInPalette(b, h)) return {};
-  }
+  if (h.compression == kRle8 || h.compression == kRle4) return settleFormat(decodeRle(b, h));
+  if (!pixelsPresent(b, h)) return {};
+  if (h.bitCount <= 8 && !indicesInPalette(b, h)) return {};
   if (h.bitCount == 16) return decode16(b, h);
 
   QByteArray copy = bytes;

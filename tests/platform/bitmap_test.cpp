@@ -178,6 +178,33 @@ TEST(Bitmap, EveryTruncationIsRefused) {
   }
 }
 
+// Corrupted headers and data must give a picture or a null image, never a crash or a read past
+// the buffer (the sanitizer build is what makes this test bite).
+TEST(Bitmap, CorruptedFilesNeverCrash) {
+  SKIP_WITHOUT_SUITE();
+  std::uint32_t state = 12345;
+  const auto next = [&state](std::uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return std::uint32_t((std::uint64_t(state) * n) >> 32);
+  };
+  for (const char* file : {"g/pal4rle.bmp", "g/pal8rle.bmp", "g/rgb16-565.bmp", "g/pal8.bmp", "g/rgb32bf.bmp",
+                           "g/pal8os2.bmp"}) {
+    const QByteArray whole = readFile(suiteDir() + QLatin1Char('/') + QLatin1String(file));
+    ASSERT_FALSE(whole.isEmpty()) << file;
+    for (int round = 0; round < 300; ++round) {
+      QByteArray bytes = whole;
+      // Mostly the headers and palette, where one byte changes the meaning of all the rest.
+      const std::uint32_t span =
+          std::uint32_t(round % 3 ? std::min<qsizetype>(bytes.size(), 128) : bytes.size());
+      for (std::uint32_t k = 0, n = 1 + next(4); k < n; ++k) bytes[next(span)] = char(next(256));
+      const QImage image = decodeBitmap(bytes);
+      if (!image.isNull()) {
+        EXPECT_GT(image.width() * image.height(), 0);
+      }
+    }
+  }
+}
+
 // --- Small pictures built here ---------------------------------------------------------------
 
 void put16(QByteArray& out, std::uint16_t v) {
