@@ -93,7 +93,8 @@ const QImage& LauncherWindow::buttonIcon() {
 }
 
 LauncherWindow::LauncherWindow(Menu& m, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_(m),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_(m),
       mainWindow_(mainWindow) {
   setFont(pixelFont(11, false));
   setAutoFillBackground(false);

@@ -81,24 +81,31 @@ TEST(LaunchTarget, FilesResolveOnTheDiscAndAddressesGoAsWritten) {
   const Case cases[] = {
       {QString(), {}},
       // Any letter case, either separator.
-      {QStringLiteral("demo/setup.exe"), {QStringLiteral("shellOpen ") + exes + QStringLiteral("Demo/Setup.EXE")}},
-      {QStringLiteral("DEMO\\SETUP.exe"), {QStringLiteral("shellOpen ") + exes + QStringLiteral("Demo/Setup.EXE")}},
+      {QStringLiteral("demo/setup.exe"),
+       {QStringLiteral("shellOpen ") + exes + QStringLiteral("Demo/Setup.EXE")}},
+      {QStringLiteral("DEMO\\SETUP.exe"),
+       {QStringLiteral("shellOpen ") + exes + QStringLiteral("Demo/Setup.EXE")}},
       {QStringLiteral("readme.txt"), {QStringLiteral("shellOpen ") + exes + QStringLiteral("readme.txt")}},
       // A missing file is still handed on, under the part of the path that is there.
-      {QStringLiteral("demo/missing.exe"), {QStringLiteral("shellOpen ") + exes + QStringLiteral("Demo/missing.exe")}},
-      {QStringLiteral("nofolder/x.exe"), {QStringLiteral("shellOpen ") + exes + QStringLiteral("nofolder/x.exe")}},
+      {QStringLiteral("demo/missing.exe"),
+       {QStringLiteral("shellOpen ") + exes + QStringLiteral("Demo/missing.exe")}},
+      {QStringLiteral("nofolder/x.exe"),
+       {QStringLiteral("shellOpen ") + exes + QStringLiteral("nofolder/x.exe")}},
       // ".." may move about on the disc...
       {QStringLiteral("../Database/Text/notes.txt"),
        {QStringLiteral("shellOpen ") + f.root() + QStringLiteral("/Database/Text/notes.txt")}},
-      {QStringLiteral("demo/../readme.txt"), {QStringLiteral("shellOpen ") + exes + QStringLiteral("readme.txt")}},
+      {QStringLiteral("demo/../readme.txt"),
+       {QStringLiteral("shellOpen ") + exes + QStringLiteral("readme.txt")}},
       // ...but never leave it.
       {QStringLiteral("../../etc/passwd"), {}},
       {QStringLiteral("..\\..\\x.exe"), {}},
       {QStringLiteral("demo/../../../x.exe"), {}},
       {QStringLiteral("../../"), {}},
-      {QStringLiteral("http://www.example.com/a?b=c"), {QStringLiteral("shellOpen http://www.example.com/a?b=c")}},
+      {QStringLiteral("http://www.example.com/a?b=c"),
+       {QStringLiteral("shellOpen http://www.example.com/a?b=c")}},
       {QStringLiteral("https://www.example.com/"), {QStringLiteral("shellOpen https://www.example.com/")}},
-      {QStringLiteral("ftp://ftp.example.com/../.."), {QStringLiteral("shellOpen ftp://ftp.example.com/../..")}},
+      {QStringLiteral("ftp://ftp.example.com/../.."),
+       {QStringLiteral("shellOpen ftp://ftp.example.com/../..")}},
   };
   for (const Case& c : cases) EXPECT_EQ(f.launch(c.target), c.calls) << c.target.toStdString();
   EXPECT_TRUE(f.errors.reports.isEmpty());
@@ -108,16 +115,14 @@ TEST(LaunchTarget, FilesResolveOnTheDiscAndAddressesGoAsWritten) {
 TEST(LaunchTarget, HostileCharactersReachTheOpenerAsOneUnchangedName) {
   LaunchFixture f;
   const QString hostile[] = {
-      QStringLiteral("my demo setup.exe"),
-      QStringLiteral("\"quoted\" 'name'.exe"),
-      QStringLiteral("a.exe; rm -rf ~"),
-      QStringLiteral("$(touch pwned).exe"),
-      QStringLiteral("`id` && x.exe | y"),
-      QStringLiteral("line1\nline2\r.exe"),
+      QStringLiteral("my demo setup.exe"), QStringLiteral("\"quoted\" 'name'.exe"),
+      QStringLiteral("a.exe; rm -rf ~"),   QStringLiteral("$(touch pwned).exe"),
+      QStringLiteral("`id` && x.exe | y"), QStringLiteral("line1\nline2\r.exe"),
       QStringLiteral("-rf --help"),
   };
   for (const QString& target : hostile) {
-    EXPECT_EQ(f.launch(target), QStringList{QStringLiteral("shellOpen ") + f.root() + QStringLiteral("/EXES/") + target})
+    EXPECT_EQ(f.launch(target),
+              QStringList{QStringLiteral("shellOpen ") + f.root() + QStringLiteral("/EXES/") + target})
         << target.toStdString();
     // The URL the desktop is given names exactly that file.
     const QUrl url = desktopUrl(f.root() + QStringLiteral("/EXES/") + target);

@@ -132,7 +132,8 @@ TEST(Launcher, LiesExactlyOverTheFeaturePicture) {
     f.setPicture(picture.width(), picture.height());
     f.entries(3, 3);
     f.open();
-    EXPECT_EQ(f.window.geometry(), QRect(QPoint(100 + 121 + 40 + 8, 50 + 31 + 7), picture)) << picture.width();
+    EXPECT_EQ(f.window.geometry(), QRect(QPoint(100 + 121 + 40 + 8, 50 + 31 + 7), picture))
+        << picture.width();
     // The buttons keep their size; a small picture simply cuts them off.
     EXPECT_EQ(f.window.launchButton(1)->geometry(), QRect(8, 32, 295, 57));
     EXPECT_EQ(f.window.launchButton(3)->geometry(), QRect(8, 144, 295, 57));
