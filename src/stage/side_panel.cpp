@@ -16,8 +16,8 @@ namespace vokt {
 namespace {
 
 // The panel was laid out for a 7-pixel bitmap sans with titles 11 pixels apart. A condensed
-// sans at 9 pixels keeps the same spacing readable and fits the usual titles into the
-// panel's 104 pixels beside the margin.
+// sans at 9 pixels reads cleanly at that spacing and fits the usual titles into the 104
+// pixels beside the margin (package fonts-dejavu-extra; plain DejaVu Sans stands in without it).
 constexpr const char* kEntryFontFamily = "DejaVu Sans Condensed";
 constexpr int kEntryFontPixels = 9;
 constexpr QRgb kEntryColour = 0xFFFFFF;
@@ -47,8 +47,6 @@ const QFont& entryFont() {
   static const QFont font = [] {
     QFont f{QLatin1String(kEntryFontFamily)};
     f.setPixelSize(kEntryFontPixels);
-    f.setStretch(QFont::SemiCondensed);
-    f.setStyleStrategy(QFont::PreferAntialias);
     return f;
   }();
   return font;
