@@ -64,7 +64,7 @@ struct Header {
   bool topDown = false;
   int bitCount = 0;
   std::uint32_t compression = kRgb;
-  int paletteSize = 0;        // entries the file really holds and pixels may use
+  int paletteSize = 0;          // entries the file really holds and pixels may use
   bool clampedPalette = false;  // the file declared more entries than its bit depth allows
   qsizetype paletteStart = 0;
   int paletteEntrySize = 4;
@@ -103,8 +103,15 @@ bool readHeader(const Bytes& b, Header& h) {
   }
   if (planes != 1) return false;
   switch (h.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return false;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      return false;
   }
   const bool compressionFits = h.compression == kRgb || (h.compression == kRle8 && h.bitCount == 8) ||
                                (h.compression == kRle4 && h.bitCount == 4) ||

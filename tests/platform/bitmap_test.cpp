@@ -20,8 +20,8 @@ namespace {
 
 QString suiteDir() { return QStringLiteral(VOKT_FIXTURES_DIR "/bmpsuite"); }
 
-#define SKIP_WITHOUT_SUITE()                                                  \
-  do {                                                                        \
+#define SKIP_WITHOUT_SUITE()                                                                        \
+  do {                                                                                              \
     if (!QDir(suiteDir()).exists()) GTEST_SKIP() << "no BMP suite at " << suiteDir().toStdString(); \
   } while (false)
 
@@ -354,8 +354,8 @@ TEST(Bitmap, MissingPaddingOfTheLastRowIsTolerated) {
 }
 
 TEST(Bitmap, NotABitmapAtAll) {
-  for (const QByteArray& bytes : {QByteArray(), QByteArray("BM"), QByteArray("GIF89a........................"),
-                                  QByteArray(64, '\0')})
+  for (const QByteArray& bytes :
+       {QByteArray(), QByteArray("BM"), QByteArray("GIF89a........................"), QByteArray(64, '\0')})
     EXPECT_TRUE(decodeBitmap(bytes).isNull());
 }
 

@@ -35,7 +35,8 @@ class DiscPathTest : public testing::Test {
   }
 
   QString real(const QString& relative) const {
-    return relative.isEmpty() ? QDir(dir_.path()).absolutePath() : QDir(dir_.path()).absoluteFilePath(relative);
+    return relative.isEmpty() ? QDir(dir_.path()).absolutePath()
+                              : QDir(dir_.path()).absoluteFilePath(relative);
   }
 
   QTemporaryDir dir_;
@@ -105,7 +106,8 @@ TEST_F(DiscPathTest, ReadGivesTheContent) {
 
 TEST_F(DiscPathTest, ReadOfWhatIsNoFileFailsWithThePathAsWritten) {
   const DiscPaths disc(dir_.path());
-  for (const char* path : {"Engine\\Images\\Nope.bmp", "nowhere/at/ALL.txt", "Engine\\Images", "", "..\\x.txt"}) {
+  for (const char* path :
+       {"Engine\\Images\\Nope.bmp", "nowhere/at/ALL.txt", "Engine\\Images", "", "..\\x.txt"}) {
     SCOPED_TRACE(path);
     try {
       disc.read(QString::fromLatin1(path));

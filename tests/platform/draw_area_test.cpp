@@ -186,7 +186,8 @@ TEST(DrawArea, TextLandsOnTheBackBufferOnly) {
   area.drawText(2, 2, QStringLiteral("Wg"), QFont(), 0xFFFFFF);
   bool anyLit = false;
   for (int y = 0; y < area.height(); ++y)
-    for (int x = 0; x < area.width(); ++x) anyLit = anyLit || (area.backBuffer().pixel(x, y) & 0xFFFFFFu) != 0;
+    for (int x = 0; x < area.width(); ++x)
+      anyLit = anyLit || (area.backBuffer().pixel(x, y) & 0xFFFFFFu) != 0;
   EXPECT_TRUE(anyLit);
   EXPECT_EQ(area.front().pixel(5, 10), 0xFF000000u);
 

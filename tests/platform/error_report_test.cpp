@@ -73,7 +73,8 @@ TEST(DiscErrors, Messages) {
     const char* text;
   };
   const Case cases[] = {
-      {[] { failCannotOpen(QStringLiteral("Engine\\Control\\Ctr.txt")); }, "Cannot open file Engine\\Control\\Ctr.txt"},
+      {[] { failCannotOpen(QStringLiteral("Engine\\Control\\Ctr.txt")); },
+       "Cannot open file Engine\\Control\\Ctr.txt"},
       {[] { failListIndex(41); }, "List index out of bounds (41)"},
       {[] { failInteger(QStringLiteral("-1x")); }, "'-1x' is not a valid integer value"},
       {[] { failBitmap(); }, "Bitmap image is not valid"},

@@ -25,7 +25,9 @@ QImage keyPicture(QImage::Format format = QImage::Format_RGB32) {
   return image.convertToFormat(format);
 }
 
-QRgb raw(const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; }
+QRgb raw(const QImage& image, int x, int y) {
+  return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+}
 
 TEST(ImageItem, RestoreKeysExactlyTheKeyColour) {
   ImageItem item;

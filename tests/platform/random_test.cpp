@@ -25,8 +25,8 @@ TEST(Random, SequenceFromSeedZero) {
     std::uint32_t seedAfter;
   };
   const Step steps[] = {
-      {100, 0, 0x00000001u}, {100, 3, 0x08088406u}, {100, 86, 0xDC6DAC1Fu}, {100, 20, 0x33DC589Cu},
-      {100, 27, 0x45DE2B0Du}, {7, 4, 0xABF18B42u},  {1000, 318, 0x5195C04Bu}, {2, 0, 0x296B6D78u},
+      {100, 0, 0x00000001u},  {100, 3, 0x08088406u}, {100, 86, 0xDC6DAC1Fu},   {100, 20, 0x33DC589Cu},
+      {100, 27, 0x45DE2B0Du}, {7, 4, 0xABF18B42u},   {1000, 318, 0x5195C04Bu}, {2, 0, 0x296B6D78u},
   };
   Random random;
   EXPECT_EQ(random.seed(), 0u);
