@@ -1,0 +1,6 @@
+#!/bin/sh
+# install.sh - from the Tessaly cover disc.
+# Harmless: it only tells you what a real installer would do.
+echo "Starfall Legion"
+echo "This would copy the files to your hard drive."
+echo "Nothing has been changed."
