@@ -12,8 +12,10 @@
 #include "platform/error_report.h"
 #include "platform/scheduler.h"
 #include "stage/menu_ports.h"
+#include "stage/side_panel.h"
 #include "stage/stage_state.h"
 #include "support/fixture_disc.h"
+#include "window/feature_selection.h"
 
 namespace vokt::test {
 namespace {
@@ -281,6 +283,47 @@ TEST(Launcher, ClosingRestartsTheStageAndClearsTheCaptions) {
   // Opened again, the buttons come back captioned.
   f.open();
   EXPECT_EQ(f.shown(), lines({"Entry 1", "Entry 2", "-"}));
+}
+
+// A press on the stage while the launcher is up: the launcher goes, the stage moves again and,
+// the hover codes being -1 with the window arrived, the window is sent out too.
+TEST(Launcher, PressOnTheStageClosesItAndRestartsTheStage) {
+  LauncherFixture f;
+  f.entries(2, 2);
+  f.open();
+  f.m.WindowIn = true;
+  f.m.StageClickFlag = false;
+  ASSERT_EQ(f.m.HoverTarget, -1);
+  DXDrawMouseDown(f.m);
+  DXDrawClick(f.m);
+  EXPECT_FALSE(f.window.showing());
+  EXPECT_TRUE(f.m.DXTimerEnabled());
+  EXPECT_TRUE(f.m.WindowClosing);
+  EXPECT_FALSE(f.m.WindowIn);
+  EXPECT_FALSE(f.m.mapztimer.enabled());
+
+  // The click alone (its own handler) does the same for the launcher.
+  f.open();
+  f.m.bouncer2.enable();
+  DXDrawClick(f.m);
+  EXPECT_FALSE(f.window.showing());
+  EXPECT_TRUE(f.m.DXTimerEnabled());
+  EXPECT_TRUE(f.m.StageClickFlag);
+  EXPECT_FALSE(f.m.bouncer2.enabled());
+}
+
+TEST(Launcher, ClickOnTheSidePanelClosesItAndRestartsTheStage) {
+  LauncherFixture f;
+  f.entries(2, 2);
+  ResetPanelRows(f.m);
+  f.open();
+  ASSERT_FALSE(f.m.DXTimerEnabled());
+  // Row 0 holds nothing: the launcher goes all the same.
+  DXDraw1MouseDown(f.m, 2);
+  DXDraw1Click(f.m);
+  EXPECT_FALSE(f.window.showing());
+  EXPECT_TRUE(f.m.DXTimerEnabled());
+  EXPECT_EQ(f.ports.calls.filter(QStringLiteral("closeLauncher")).size(), 1);
 }
 
 TEST(Launcher, ShowingClearsHoverCodesAndActivationSetsTheStageClickFlag) {
