@@ -15,7 +15,7 @@ namespace vokt {
 
 namespace {
 
-constexpr int kFrameWithMovie = 0;    // Window.bmp: the frame with room for the movie buttons
+constexpr int kFrameWithMovie = 0;      // Window.bmp: the frame with room for the movie buttons
 constexpr int kFrameWithoutMovie = 11;  // window2.bmp
 constexpr int kFeaturePictureItem = 9;
 
@@ -62,13 +62,15 @@ void openLauncherSection(Menu& m, const LauncherSection& section, SectionOrigin 
   ShowSectionText(m, QLatin1String(section.request));
   // "*NONE" splits into the one item "*NONE", which then stands as a name without a target.
   m.commafy = commaList(m.*section.list);
-  m.maps.caption = (section.k == 5 && origin == SectionOrigin::Automatic) ? QLatin1String(kAutomaticStrategyCaption)
-                                                                         : QLatin1String(section.caption);
+  m.maps.caption = (section.k == 5 && origin == SectionOrigin::Automatic)
+                       ? QLatin1String(kAutomaticStrategyCaption)
+                       : QLatin1String(section.caption);
   m.maps.prompt = QLatin1String(section.prompt);
   // Items alternate name, target: an odd count leaves the last name without a target.
   m.maps.ListBox1.clear();
   m.maps.ListBox2.clear();
-  for (qsizetype i = 0; i < m.commafy.size(); ++i) (i % 2 == 0 ? m.maps.ListBox1 : m.maps.ListBox2).append(m.commafy[i]);
+  for (qsizetype i = 0; i < m.commafy.size(); ++i)
+    (i % 2 == 0 ? m.maps.ListBox1 : m.maps.ListBox2).append(m.commafy[i]);
   // The launcher shows itself from this timer once the window stands open.
   m.mapztimer.enable();
 }
@@ -77,7 +79,8 @@ void openLauncherSection(Menu& m, const LauncherSection& section, SectionOrigin 
 
 void LoadFeaturePicture(Menu& m) {
   ImageItem& item = m.Imagelist3.item(kFeaturePictureItem);
-  const QString path = QStringLiteral("Database\\Images\\") + lookupValue(m.fbox, QStringLiteral("*FeatureImage"));
+  const QString path =
+      QStringLiteral("Database\\Images\\") + lookupValue(m.fbox, QStringLiteral("*FeatureImage"));
   QImage picture;
   if (m.disc.isFile(path)) {
     try {
@@ -103,7 +106,8 @@ void ReadFeatureRecord(Menu& m) {
     // Chosen from a thumbnail: the introduction is put in place now, so it is there when the
     // panel comes up under the arriving window.
     m.textbox.clear();
-    m.textbox.append(textBlock(m.fbox, QStringLiteral("*FeatureTextBegin"), QStringLiteral("*FeatureTextEnd")));
+    m.textbox.append(
+        textBlock(m.fbox, QStringLiteral("*FeatureTextBegin"), QStringLiteral("*FeatureTextEnd")));
     if (!m.textbox.isEmpty() && m.textbox.first() == kNone) m.textbox.clear();
     m.textbox2.lines = m.textbox;
   }

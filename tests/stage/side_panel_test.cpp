@@ -1,9 +1,10 @@
 // The category side panel: where headers and titles go, the row map that tells what a click
 // hit, and what a click on a header, an empty row or a title does.
+#include "stage/side_panel.h"
+
 #include <gtest/gtest.h>
 
 #include "control/feature_file.h"
-#include "stage/side_panel.h"
 #include "support/fixture_disc.h"
 
 namespace vokt {
@@ -19,10 +20,12 @@ class SidePanelTest : public ::testing::Test {
   SidePanelTest() {
     disc.makeMinimal(4);
     for (int n = 0; n < 3; ++n)
-      disc.writeLines(QStringLiteral("Database/Control/featur%1.txt").arg(n),
-                      FixtureDisc::featureLines(n, {{QStringLiteral("*Demo Path"), QStringLiteral("d, d.exe")}}));
-    disc.writeLines(QStringLiteral("Database/Control/featur3.txt"),
-                    FixtureDisc::featureLines(3, {{QStringLiteral("*StrategyGif"), QStringLiteral("s, s.htm")}}));
+      disc.writeLines(
+          QStringLiteral("Database/Control/featur%1.txt").arg(n),
+          FixtureDisc::featureLines(n, {{QStringLiteral("*Demo Path"), QStringLiteral("d, d.exe")}}));
+    disc.writeLines(
+        QStringLiteral("Database/Control/featur3.txt"),
+        FixtureDisc::featureLines(3, {{QStringLiteral("*StrategyGif"), QStringLiteral("s, s.htm")}}));
     t = std::make_unique<TestProgram>(disc.root());
     t->start();
   }
@@ -81,12 +84,12 @@ TEST_F(SidePanelTest, MarkPanelRowsBounds) {
   } cases[] = {
       {20, 36, range(5, 9)},
       {4, 7, {1}},
-      {0, 10, {}},      // starts above the panel's first pixel row
-      {5, 0, {}},       // ends there
-      {1, 3, {}},       // lies wholly in row 0
+      {0, 10, {}},  // starts above the panel's first pixel row
+      {5, 0, {}},   // ends there
+      {1, 3, {}},   // lies wholly in row 0
       {340, 356, range(85, 89)},
       {343, 359, range(85, 89)},  // 359 div 4 is 89: still inside
-      {344, 360, {}},   // reaches Y 360: no rows at all, though most of it shows
+      {344, 360, {}},             // reaches Y 360: no rows at all, though most of it shows
       {350, 500, {}},
   };
   for (const auto& c : cases) {
@@ -131,7 +134,8 @@ TEST_F(SidePanelTest, OpeningDemosListsItsThreeTitles) {
   EXPECT_LT(rows.front(), 44);
   EXPECT_LT(rows.back(), 75);
   for (int top : {40, 51, 62})
-    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](int y) { return y >= top && y < top + 11; })) << top;
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](int y) { return y >= top && y < top + 11; }))
+        << top;
 
   // Bands of 13 pixels overlap; the later entry wins the shared rows.
   EXPECT_EQ(rowsOf(QStringLiteral("D00Feature 0")), range(10, 11));
@@ -142,7 +146,8 @@ TEST_F(SidePanelTest, OpeningDemosListsItsThreeTitles) {
   click(44);
   EXPECT_EQ(m().FeatureKindCode, QStringLiteral("D00Feature 0"));
   EXPECT_EQ(m().SelectedFeature, 0);
-  EXPECT_EQ(m().fbox, FixtureDisc::featureLines(0, {{QStringLiteral("*Demo Path"), QStringLiteral("d, d.exe")}}));
+  EXPECT_EQ(m().fbox,
+            FixtureDisc::featureLines(0, {{QStringLiteral("*Demo Path"), QStringLiteral("d, d.exe")}}));
   EXPECT_TRUE(m().bouncer.enabled());
 }
 

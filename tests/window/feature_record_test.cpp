@@ -1,9 +1,10 @@
 // The chosen feature's record: its values and section mask, the window frame, the feature
 // picture, the introduction filled in ahead, and the opening of each section.
+#include "window/feature_record.h"
+
 #include <gtest/gtest.h>
 
 #include "support/fixture_disc.h"
-#include "window/feature_record.h"
 
 namespace vokt {
 namespace {
@@ -41,7 +42,8 @@ TEST_F(FeatureRecordTest, MaskAndFrameFollowTheValues) {
       {"nothing", {}, "00000000", false},
       {"only an AV movie", {{QStringLiteral("*AVMoviePath"), QStringLiteral("av.avi")}}, "00000010", true},
       {"demos and a link",
-       {{QStringLiteral("*Demo Path"), wide}, {QStringLiteral("*FeatureURL"), QStringLiteral("http://x.org/")}},
+       {{QStringLiteral("*Demo Path"), wide},
+        {QStringLiteral("*FeatureURL"), QStringLiteral("http://x.org/")}},
        "10000001",
        false},
       {"every section",
@@ -101,10 +103,8 @@ TEST_F(FeatureRecordTest, FeaturePictureOrTheFallbackAlwaysOpaque) {
     QSize size;
     QRgb colour;
   } cases[] = {
-      {"pic1.bmp", {320, 240}, 0x00FFFF},
-      {"PIC1.BMP", {320, 240}, 0x00FFFF},  // the disc ignores letter case
-      {"absent.bmp", {10, 10}, 0x123456},
-      {"*NONE", {10, 10}, 0x123456},
+      {"pic1.bmp", {320, 240}, 0x00FFFF}, {"PIC1.BMP", {320, 240}, 0x00FFFF},  // the disc ignores letter case
+      {"absent.bmp", {10, 10}, 0x123456}, {"*NONE", {10, 10}, 0x123456},
       {"", {10, 10}, 0x123456},  // names the folder, not a file
       {"broken.bmp", {10, 10}, 0x123456},
   };
@@ -170,17 +170,21 @@ struct LauncherCase {
 TEST_F(FeatureRecordTest, LauncherSectionsFillTheLauncherAndArmItsTimer) {
   const LauncherCase cases[] = {
       {0, SectionOrigin::ByClick, "*Demo Path", "Demo Launcher", " Select a Demo to launch  ", "Demo text 1"},
-      {1, SectionOrigin::ByClick, "*Patches Path", "Patch Launcher", " Select a Patch file ", "Patches text 1"},
-      {2, SectionOrigin::Automatic, "*Tools Path", "Utility Launcher", " Select an Utility file ", "Tools text 1"},
+      {1, SectionOrigin::ByClick, "*Patches Path", "Patch Launcher", " Select a Patch file ",
+       "Patches text 1"},
+      {2, SectionOrigin::Automatic, "*Tools Path", "Utility Launcher", " Select an Utility file ",
+       "Tools text 1"},
       {3, SectionOrigin::ByClick, "*MapsGif", "Map Launcher", " Select a Map file ", "Maps text 1"},
-      {5, SectionOrigin::ByClick, "*StrategyGif", "Strategy Launcher.", " Select a Strategy file ", "Strategy text 1"},
+      {5, SectionOrigin::ByClick, "*StrategyGif", "Strategy Launcher.", " Select a Strategy file ",
+       "Strategy text 1"},
       {5, SectionOrigin::Automatic, "*StrategyGif", "Stragegy Launcher", " Select a Strategy file ",
        "Strategy text 1"},
   };
   for (const LauncherCase& c : cases) {
     SCOPED_TRACE(c.caption);
     load(FixtureDisc::featureLines(
-        1, {{QString::fromLatin1(c.key), QStringLiteral("\"First one\", first.exe, Second,\"dir\\sec ond.exe\"")}}));
+        1, {{QString::fromLatin1(c.key),
+             QStringLiteral("\"First one\", first.exe, Second,\"dir\\sec ond.exe\"")}}));
     ReadFeatureRecord(m());
     m().mapztimer.disable();
     t->ports.calls.clear();
@@ -193,7 +197,8 @@ TEST_F(FeatureRecordTest, LauncherSectionsFillTheLauncherAndArmItsTimer) {
     EXPECT_EQ(m().maps.caption, QLatin1String(c.caption));
     EXPECT_EQ(m().maps.prompt, QLatin1String(c.prompt));
     EXPECT_EQ(m().maps.ListBox1, (QStringList{QStringLiteral("First one"), QStringLiteral("Second")}));
-    EXPECT_EQ(m().maps.ListBox2, (QStringList{QStringLiteral("first.exe"), QStringLiteral("dir\\sec ond.exe")}));
+    EXPECT_EQ(m().maps.ListBox2,
+              (QStringList{QStringLiteral("first.exe"), QStringLiteral("dir\\sec ond.exe")}));
     EXPECT_TRUE(m().mapztimer.enabled());
   }
 }
@@ -213,9 +218,10 @@ TEST_F(FeatureRecordTest, LaunchListsOfOddLengthOrNone) {
 }
 
 TEST_F(FeatureRecordTest, MovieSectionsAndTheLink) {
-  load(FixtureDisc::featureLines(1, {{QStringLiteral("*InterviewMoviePath"), QStringLiteral("talk.avi")},
-                                     {QStringLiteral("*AVMoviePath"), QStringLiteral("show.avi")},
-                                     {QStringLiteral("*FeatureURL"), QStringLiteral("http://example.org/")}}));
+  load(
+      FixtureDisc::featureLines(1, {{QStringLiteral("*InterviewMoviePath"), QStringLiteral("talk.avi")},
+                                    {QStringLiteral("*AVMoviePath"), QStringLiteral("show.avi")},
+                                    {QStringLiteral("*FeatureURL"), QStringLiteral("http://example.org/")}}));
   ReadFeatureRecord(m());
   m().mapztimer.disable();
   t->ports.calls.clear();
@@ -228,8 +234,9 @@ TEST_F(FeatureRecordTest, MovieSectionsAndTheLink) {
   OpenSection(m(), 7, SectionOrigin::ByClick);
   OpenSection(m(), -1, SectionOrigin::ByClick);
   OpenSection(m(), 8, SectionOrigin::ByClick);
-  EXPECT_EQ(t->ports.calls, (QStringList{QStringLiteral("openMovie talk.avi"), QStringLiteral("openMovie show.avi"),
-                                         QStringLiteral("shellOpen http://example.org/")}));
+  EXPECT_EQ(t->ports.calls,
+            (QStringList{QStringLiteral("openMovie talk.avi"), QStringLiteral("openMovie show.avi"),
+                         QStringLiteral("shellOpen http://example.org/")}));
   EXPECT_EQ(m().textbox2.lines, QStringList{QStringLiteral("unchanged")});
   EXPECT_FALSE(m().mapztimer.enabled());
 }

@@ -1,9 +1,10 @@
 // The text panel under the window: which block a request shows, when the panel steps aside,
 // and when it needs a scroll bar.
+#include "window/section_text.h"
+
 #include <gtest/gtest.h>
 
 #include "support/fixture_disc.h"
-#include "window/section_text.h"
 
 namespace vokt {
 namespace {
@@ -38,10 +39,9 @@ TEST_F(SectionTextTest, EachRequestShowsItsOwnBlock) {
   const struct {
     const char* request;
     const char* text;
-  } cases[] = {{"demos", "Demo text 1"},         {"patches", "Patches text 1"},
-               {"tools", "Tools text 1"},        {"maps", "Maps text 1"},
-               {"interviews", "Interviews text 1"}, {"strategy", "Strategy text 1"},
-               {"av", "AV text 1"},              {"init", "Feature text 1"}};
+  } cases[] = {{"demos", "Demo text 1"}, {"patches", "Patches text 1"},       {"tools", "Tools text 1"},
+               {"maps", "Maps text 1"},  {"interviews", "Interviews text 1"}, {"strategy", "Strategy text 1"},
+               {"av", "AV text 1"},      {"init", "Feature text 1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.request);
     ShowSectionText(m(), QString::fromLatin1(c.request));
@@ -66,7 +66,8 @@ TEST_F(SectionTextTest, RequestNamesAreExact) {
 TEST_F(SectionTextTest, BlocksWithAbsentKeys) {
   const QStringList noBegin = {QStringLiteral("first line"), QStringLiteral("second line"),
                                QStringLiteral("*DemoTextEnd"), QStringLiteral("after")};
-  const QStringList noEnd = {QStringLiteral("*DemoTextBegin"), QStringLiteral("text"), QStringLiteral("more")};
+  const QStringList noEnd = {QStringLiteral("*DemoTextBegin"), QStringLiteral("text"),
+                             QStringLiteral("more")};
   // The begin key is missing: its value is the first line, and the block starts there.
   m().fbox = noBegin;
   ShowSectionText(m(), QStringLiteral("demos"));
@@ -94,7 +95,8 @@ TEST_F(SectionTextTest, NoneMarkers) {
 
   // For the introduction the marker is only seen as the block's first line: an empty panel.
   m().fbox = FixtureDisc::featureLines(1, {{QStringLiteral("*FeatureTextBegin"), kNoneText}});
-  m().fbox.insert(m().fbox.indexOf(QStringLiteral("*FeatureTextEnd")), QStringLiteral("hidden by the marker"));
+  m().fbox.insert(m().fbox.indexOf(QStringLiteral("*FeatureTextEnd")),
+                  QStringLiteral("hidden by the marker"));
   showPanel({QStringLiteral("old")});
   ShowSectionText(m(), QStringLiteral("init"));
   EXPECT_TRUE(panel().lines.isEmpty());
@@ -176,7 +178,8 @@ TEST_F(SectionTextTest, ScrollBarFromFiveShownLines) {
 TEST_F(SectionTextTest, WithoutARecordNothingHappens) {
   m().fbox.clear();
   showPanel({QStringLiteral("kept")});
-  for (const char* request : {"fimage", "init", "demos", "av"}) ShowSectionText(m(), QString::fromLatin1(request));
+  for (const char* request : {"fimage", "init", "demos", "av"})
+    ShowSectionText(m(), QString::fromLatin1(request));
   EXPECT_EQ(panel().lines, QStringList{QStringLiteral("kept")});
   EXPECT_TRUE(panel().visible);
   EXPECT_FALSE(m().WindowTextShown);
