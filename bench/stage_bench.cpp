@@ -1,0 +1,164 @@
+// Timings of the stage on a disc: one frame tick against a bare copy of the stage's pixels,
+// the side-panel redraw, the start-up up to the first stage frame, and decoding every picture
+// of the disc on its own.
+//
+//   vokt_bench [--disc DIR] [benchmark flags]   times the disc at DIR (default: a 26-feature
+//                                               fixture disc made in a temporary folder)
+//   vokt_bench --write-disc DIR                 writes that fixture disc to DIR and exits
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "app/program.h"
+#include "platform/bitmap.h"
+#include "platform/disc_path.h"
+#include "platform/error_report.h"
+#include "stage/frame_loop.h"
+#include "stage/menu_ports.h"
+#include "stage/side_panel.h"
+#include "support/fixture_disc.h"
+
+namespace {
+
+QString g_disc;
+std::optional<vokt::test::FixtureDisc> g_fixture;
+
+// The program as it stands after start-up on the disc, with silent ports.
+struct Started {
+  Started() : program(g_disc, {}, scheduler, errors, ports) {
+    program.createMainWindow();
+    program.DXTimerActivate();
+    if (!errors.reports.isEmpty()) qWarning("start-up reported: %s", qPrintable(errors.reports.join(QLatin1Char('\n'))));
+  }
+  vokt::Scheduler scheduler;
+  vokt::RecordingErrorSink errors;
+  vokt::MenuPorts ports;
+  vokt::Program program;
+};
+
+// One frame with the row drifting right under the pointer, as while a reader looks around.
+void FrameTick(benchmark::State& state) {
+  Started s;
+  vokt::Menu& m = s.program.menu;
+  vokt::DXDrawMouseMove(m, 400, 200);
+  vokt::DXTimerTimer(m);  // the first frame also draws the side panel
+  for (auto _ : state) {
+    vokt::DXTimerTimer(m);
+    benchmark::DoNotOptimize(m.DXDraw.front().constBits());
+  }
+}
+BENCHMARK(FrameTick)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// The floor: copying a 518 x 440 picture of 4-byte pixels once.
+void BareStageCopy(benchmark::State& state) {
+  QImage from(vokt::kStageWidth, vokt::kStageHeight, QImage::Format_RGB32);
+  QImage to(vokt::kStageWidth, vokt::kStageHeight, QImage::Format_RGB32);
+  from.fill(0xFF102030u);
+  to.fill(0u);
+  for (auto _ : state) {
+    std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
+    benchmark::DoNotOptimize(to.constBits());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BareStageCopy)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// The side panel with every category open, the most it ever draws.
+void SidePanelRedraw(benchmark::State& state) {
+  Started s;
+  vokt::Menu& m = s.program.menu;
+  m.PanelOpenMask = QStringLiteral("11111");
+  for (auto _ : state) {
+    vokt::RedrawSidePanel(m);
+    benchmark::DoNotOptimize(m.DXDraw1.front().constBits());
+  }
+}
+BENCHMARK(SidePanelRedraw)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Creating the main window (control files, catalogue, every picture, the banner picks) up to
+// the first stage frame presented.
+void StartupToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    vokt::Scheduler scheduler;
+    vokt::RecordingErrorSink errors;
+    vokt::MenuPorts ports;
+    vokt::Program program(g_disc, {}, scheduler, errors, ports);
+    program.createMainWindow();
+    program.DXTimerActivate();
+    vokt::DXTimerTimer(program.menu);
+    benchmark::DoNotOptimize(program.menu.DXDraw.presentCount());
+  }
+}
+BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Reading and decoding every BMP picture of the disc, nothing else.
+void DecodeEveryPicture(benchmark::State& state) {
+  QStringList files;
+  for (const char* folder : {"Engine", "Database"}) {
+    QDirIterator it(g_disc + QLatin1Char('/') + QLatin1String(folder), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) files << path;
+    }
+  }
+  const vokt::DiscPaths disc(QStringLiteral("/"));
+  for (auto _ : state) {
+    for (const QString& path : files) {
+      QFile file(path);
+      file.open(QIODevice::ReadOnly);
+      const QImage image = vokt::decodeBitmap(file.readAll());
+      benchmark::DoNotOptimize(image.constBits());
+    }
+  }
+  state.counters["pictures"] = double(files.size());
+}
+BENCHMARK(DecodeEveryPicture)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+
+bool copyTree(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString source = it.next();
+    const QString target = to + source.mid(from.size());
+    QDir().mkpath(QFileInfo(target).path());
+    QFile::remove(target);
+    if (!QFile::copy(source, target)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  std::vector<char*> rest = {argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--disc") == 0 && i + 1 < argc) {
+      g_disc = QString::fromLocal8Bit(argv[++i]);
+    } else if (std::strcmp(argv[i], "--write-disc") == 0 && i + 1 < argc) {
+      vokt::test::FixtureDisc disc;
+      disc.makeMinimal(vokt::kMaxFeatures);
+      return copyTree(disc.root(), QString::fromLocal8Bit(argv[++i])) ? 0 : 1;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  if (g_disc.isEmpty()) {
+    g_fixture.emplace();
+    g_fixture->makeMinimal(vokt::kMaxFeatures);
+    g_disc = g_fixture->root();
+  }
+  int count = int(rest.size());
+  benchmark::Initialize(&count, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
