@@ -234,6 +234,16 @@ TEST_F(Road, PressesOnTheStageWhileTheWindowComesIn) {
   EXPECT_FALSE(m().WindowClosing);      // a window that has not arrived is not sent out...
   EXPECT_TRUE(m().bouncer2.enabled());  // ...but called in again once it has left
   EXPECT_TRUE(m().textbox2.lines.isEmpty());
+
+  // With the row coming back, the window neither comes on nor goes out: it waits where it is
+  // until the next choice sends the row away again.
+  pointerAway();
+  const int stoppedAt = windowX();
+  t->frames(60);
+  EXPECT_EQ(windowX(), stoppedAt);
+  EXPECT_TRUE(m().WindowIn);
+  EXPECT_TRUE(m().bouncer2.enabled());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(thumb(i).Y, home[std::size_t(i)]);
 }
 
 TEST_F(Road, ChoiceFromTheSidePanel) {
