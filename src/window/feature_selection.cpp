@@ -50,10 +50,10 @@ void DXDrawMouseDown(Menu& m) {
   const int target = m.HoverTarget;
   if (target >= 0 && target <= 7) {
     OpenSection(m, target, SectionOrigin::ByClick);
-  } else if (target == kHoverFeaturePicture) {
-    if (onStage(m)) DismissWindow(m);
-  } else if (target == kHoverNothing) {
-    // Empty stage closes only a window that stands open; one still sliding in stays.
+  } else if (target == kHoverFeaturePicture || target == kHoverNothing) {
+    // Only a window that stands open is sent away. One still sliding in cannot be sent out
+    // (it has not arrived) and would stop short when the row comes back, waiting on the
+    // stage for ever; so a press on its picture, like one on empty stage, leaves it coming.
     if (arrived(m)) DismissWindow(m);
   }
   // The movie buttons (100 to 103) belong to the movie player; the stop picture (105) does

@@ -224,25 +224,32 @@ TEST_F(Road, PressesOnTheStageWhileTheWindowComesIn) {
   EXPECT_FALSE(m().WindowClosing);
   EXPECT_TRUE(m().ScrollerAway);
 
-  // The feature picture is under the pointer: the window turns back although it has not arrived.
+  // A press on the feature picture while the window comes in leaves it coming: it cannot be
+  // sent out before it has arrived, and bringing the row back would strand it on the stage.
   while (windowX() < 0) t->frames(1);
   DXDrawMouseMove(m(), m().FeatureImageSprite.X + 100, m().FeatureImageSprite.Y + 100);
   t->frames(1);
   ASSERT_EQ(m().HoverTarget, 104);
+  ASSERT_LT(windowX(), 30);
   pressStage();
-  EXPECT_FALSE(m().ScrollerAway);
-  EXPECT_FALSE(m().WindowClosing);      // a window that has not arrived is not sent out...
-  EXPECT_TRUE(m().bouncer2.enabled());  // ...but called in again once it has left
-  EXPECT_TRUE(m().textbox2.lines.isEmpty());
-
-  // With the row coming back, the window neither comes on nor goes out: it waits where it is
-  // until the next choice sends the row away again.
-  pointerAway();
-  const int stoppedAt = windowX();
-  t->frames(60);
-  EXPECT_EQ(windowX(), stoppedAt);
+  EXPECT_TRUE(m().ScrollerAway);
   EXPECT_TRUE(m().WindowIn);
-  EXPECT_TRUE(m().bouncer2.enabled());
+  EXPECT_FALSE(m().bouncer2.enabled());
+
+  pointerAway();
+  t->frames(60);
+  EXPECT_GE(windowX(), 30);
+  EXPECT_LE(windowX(), 33);
+  // Now open, the same press sends it out and brings the row home.
+  DXDrawMouseMove(m(), m().FeatureImageSprite.X + 100, m().FeatureImageSprite.Y + 100);
+  t->frames(1);
+  ASSERT_EQ(m().HoverTarget, 104);
+  pressStage();
+  EXPECT_TRUE(m().WindowClosing);
+  EXPECT_FALSE(m().ScrollerAway);
+  pointerAway();
+  t->frames(200);
+  EXPECT_LT(windowX(), -m().WindowSprite.width());
   for (int i = 0; i < 3; ++i) EXPECT_EQ(thumb(i).Y, home[std::size_t(i)]);
 }
 
