@@ -36,7 +36,8 @@ struct Started {
   Started() : program(g_disc, {}, scheduler, errors, ports) {
     program.createMainWindow();
     program.DXTimerActivate();
-    if (!errors.reports.isEmpty()) qWarning("start-up reported: %s", qPrintable(errors.reports.join(QLatin1Char('\n'))));
+    if (!errors.reports.isEmpty())
+      qWarning("start-up reported: %s", qPrintable(errors.reports.join(QLatin1Char('\n'))));
   }
   vokt::Scheduler scheduler;
   vokt::RecordingErrorSink errors;
@@ -69,7 +70,11 @@ void BareStageCopy(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BareStageCopy)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BareStageCopy)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 // The side panel with every category open, the most it ever draws.
 void SidePanelRedraw(benchmark::State& state) {
@@ -81,7 +86,11 @@ void SidePanelRedraw(benchmark::State& state) {
     benchmark::DoNotOptimize(m.DXDraw1.front().constBits());
   }
 }
-BENCHMARK(SidePanelRedraw)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(SidePanelRedraw)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 // Creating the main window (control files, catalogue, every picture, the banner picks) up to
 // the first stage frame presented.
@@ -97,13 +106,18 @@ void StartupToFirstFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(program.menu.DXDraw.presentCount());
   }
 }
-BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StartupToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Reading and decoding every BMP picture of the disc, nothing else.
 void DecodeEveryPicture(benchmark::State& state) {
   QStringList files;
   for (const char* folder : {"Engine", "Database"}) {
-    QDirIterator it(g_disc + QLatin1Char('/') + QLatin1String(folder), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(g_disc + QLatin1Char('/') + QLatin1String(folder), QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
       if (path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) files << path;
@@ -120,7 +134,11 @@ void DecodeEveryPicture(benchmark::State& state) {
   }
   state.counters["pictures"] = double(files.size());
 }
-BENCHMARK(DecodeEveryPicture)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DecodeEveryPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 bool copyTree(const QString& from, const QString& to) {
   QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);

@@ -73,10 +73,17 @@ void LoadBanners(Menu& m) {
 
 void gbanClick(Menu& m, int slot) {
   switch (slot) {
-    case 1: LaunchTarget(m, m.BannerLink1); break;
-    case 2: LaunchTarget(m, m.BannerLink2); break;
-    case 3: LaunchTarget(m, m.BannerLink3); break;
-    default: break;
+    case 1:
+      LaunchTarget(m, m.BannerLink1);
+      break;
+    case 2:
+      LaunchTarget(m, m.BannerLink2);
+      break;
+    case 3:
+      LaunchTarget(m, m.BannerLink3);
+      break;
+    default:
+      break;
   }
 }
 

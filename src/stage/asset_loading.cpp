@@ -156,12 +156,12 @@ void LoadStageAssets(Menu& m) {
     const char* file;
     Keying keying;
   } kWindowGroup[] = {
-      {"Engine\\Images\\Window.bmp", Keying::Corner},   {"Database\\Images\\th_yoshi.bmp", Keying::List},
-      {"Engine\\Images\\Ctrlbar.bmp", Keying::List},    {"Engine\\Images\\pause.bmp", Keying::List},
-      {"Engine\\Images\\rew.bmp", Keying::List},        {"Engine\\Images\\ffw.bmp", Keying::List},
-      {"Engine\\Images\\play.bmp", Keying::List},       {"Engine\\Images\\topswipe.bmp", Keying::List},
-      {"Engine\\Images\\botswipe.bmp", Keying::List},   {"Engine\\Images\\botswipe.bmp", Keying::List},
-      {"Engine\\Images\\stop.bmp", Keying::List},       {"Engine\\Images\\window2.bmp", Keying::Corner},
+      {"Engine\\Images\\Window.bmp", Keying::Corner}, {"Database\\Images\\th_yoshi.bmp", Keying::List},
+      {"Engine\\Images\\Ctrlbar.bmp", Keying::List},  {"Engine\\Images\\pause.bmp", Keying::List},
+      {"Engine\\Images\\rew.bmp", Keying::List},      {"Engine\\Images\\ffw.bmp", Keying::List},
+      {"Engine\\Images\\play.bmp", Keying::List},     {"Engine\\Images\\topswipe.bmp", Keying::List},
+      {"Engine\\Images\\botswipe.bmp", Keying::List}, {"Engine\\Images\\botswipe.bmp", Keying::List},
+      {"Engine\\Images\\stop.bmp", Keying::List},     {"Engine\\Images\\window2.bmp", Keying::Corner},
   };
   for (int i = 0; i < 12; ++i)
     loadItem(m, m.Imagelist3.item(i), QString::fromLatin1(kWindowGroup[i].file), kWindowGroup[i].keying);
@@ -187,7 +187,8 @@ void LoadStageAssets(Menu& m) {
     loadNamed(m, m.BGSpriteList.item(k), numbered(kDatabaseImages, "BGspr", k),
               QStringLiteral("*bgxpr") + QString::number(k));
 
-  for (int k = 1; k <= 8; ++k) loadItem(m, m.tablist.item(k - 1), numbered(kEngineImages, "ctab", k), Keying::Corner);
+  for (int k = 1; k <= 8; ++k)
+    loadItem(m, m.tablist.item(k - 1), numbered(kEngineImages, "ctab", k), Keying::Corner);
   for (int k = 1; k <= 8; ++k)
     loadItem(m, m.TabCapList.item(k - 1), numbered(kEngineImages, "ccap", k), Keying::Corner);
   for (int n = 0; n < features; ++n)

@@ -126,7 +126,8 @@ void drawTabs(Menu& m) {
       if (k > last) last = k;
       if (first == -1) first = k;
       drawAt(stage, tab, tab.X, y);
-      if (k == m.HoverTarget) drawAt(stage, caption, caption.X - 8 - caption.width(), y + tab.height() / 2 - 5);
+      if (k == m.HoverTarget)
+        drawAt(stage, caption, caption.X - 8 - caption.width(), y + tab.height() / 2 - 5);
       y += tab.height();
     } else {
       tab.Y = -100;

@@ -15,13 +15,15 @@ namespace {
 QStringList entries(std::initializer_list<int> numbers) {
   QStringList lines;
   for (int n : numbers)
-    lines << QStringLiteral("*%1").arg(n) << QStringLiteral("ad%1.gif").arg(n) << QStringLiteral("link%1").arg(n);
+    lines << QStringLiteral("*%1").arg(n) << QStringLiteral("ad%1.gif").arg(n)
+          << QStringLiteral("link%1").arg(n);
   return lines;
 }
 
 // A menu on a disc holding only the three banner files.
 struct Banners {
-  Banners(const QStringList& slot1, const QStringList& slot2 = entries({1}), const QStringList& slot3 = entries({1}))
+  Banners(const QStringList& slot1, const QStringList& slot2 = entries({1}),
+          const QStringList& slot3 = entries({1}))
       : paths((write(slot1, slot2, slot3), disc.root())) {}
   void write(const QStringList& s1, const QStringList& s2, const QStringList& s3) {
     disc.writeLines(QStringLiteral("Database/Control/gban1.txt"), s1);

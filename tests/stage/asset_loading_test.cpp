@@ -52,10 +52,12 @@ TEST(AssetLoading, FixedLayoutAndTheWholeWindowGroup) {
     const SpriteRec& sprite;
     int x, y, item;
   } group[] = {
-      {m.WindowSprite, -311, 55, 0}, {m.FeatureImageSprite, -311, 55, 9}, {m.BotSwipeSprite, -100, 55, 8},
-      {m.PauseSprite, -100, 312, 3}, {m.PlaySprite, -100, 312, 6},        {m.RewSprite, -87, 312, 4},
-      {m.FfwSprite, -87, 312, 5},    {m.BannerSprite, -306, 20, 1},       {m.CtrlBarSprite, 540, 10, 2},
-      {m.TopSwipeSprite, -100, 0, 7}, {m.StopSprite, 0, 0, 10},
+      {m.WindowSprite, -311, 55, 0},   {m.FeatureImageSprite, -311, 55, 9},
+      {m.BotSwipeSprite, -100, 55, 8}, {m.PauseSprite, -100, 312, 3},
+      {m.PlaySprite, -100, 312, 6},    {m.RewSprite, -87, 312, 4},
+      {m.FfwSprite, -87, 312, 5},      {m.BannerSprite, -306, 20, 1},
+      {m.CtrlBarSprite, 540, 10, 2},   {m.TopSwipeSprite, -100, 0, 7},
+      {m.StopSprite, 0, 0, 10},
   };
   for (const auto& g : group) {
     EXPECT_EQ(g.sprite.X, g.x) << g.item;
@@ -91,8 +93,8 @@ TEST(AssetLoading, RandomMethodsFollowTheGeneratorInOrder) {
   // Slot 1 offers three adverts, so its pick draws once between the thumbnails and the sprites.
   disc.writeLines(QStringLiteral("Database/Control/gban1.txt"),
                   {QStringLiteral("*1"), QStringLiteral("a.gif"), QStringLiteral("la"), QStringLiteral("*2"),
-                   QStringLiteral("b.gif"), QStringLiteral("lb"), QStringLiteral("*3"), QStringLiteral("c.gif"),
-                   QStringLiteral("lc")});
+                   QStringLiteral("b.gif"), QStringLiteral("lb"), QStringLiteral("*3"),
+                   QStringLiteral("c.gif"), QStringLiteral("lc")});
   // Thumbnail 3 is tall enough to meet the 50-pixel rule for most random tops.
   disc.writeBmp(QStringLiteral("Database/Images/ImageA3.bmp"), 60, 250, 0x0000FF, 0xFF00FF);
   TestProgram t(disc.root());
@@ -141,7 +143,8 @@ TEST(AssetLoading, PullUpRuleWithFixedTop) {
     int ymethod, height;
     bool pulled;
   } cases[] = {
-      {300, 50, false}, {300, 100, true}, {340, 50, true}, {339, 50, false}, {100, 320, true}, {100, 289, false},
+      {300, 50, false}, {300, 100, true}, {340, 50, true},
+      {339, 50, false}, {100, 320, true}, {100, 289, false},
   };
   for (const auto& c : cases) {
     FixtureDisc disc;
@@ -205,9 +208,10 @@ TEST(AssetLoading, AbsentKeyTakesTheFirstLineOfTheControlFile) {
   FixtureDisc disc;
   disc.makeMinimal(1);
   // Ctr.txt starting with "opaque": every absent colour key reads it.
-  QStringList lines = {QStringLiteral("opaque"),      QStringLiteral("*spritecount"), QStringLiteral("1"),
-                       QStringLiteral("*ymethod"),    QStringLiteral("100"),          QStringLiteral("*bgymethod"),
-                       QStringLiteral("150"),         QStringLiteral("*xmethod"),     QStringLiteral("0")};
+  QStringList lines = {
+      QStringLiteral("opaque"),   QStringLiteral("*spritecount"), QStringLiteral("1"),
+      QStringLiteral("*ymethod"), QStringLiteral("100"),          QStringLiteral("*bgymethod"),
+      QStringLiteral("150"),      QStringLiteral("*xmethod"),     QStringLiteral("0")};
   disc.writeLines(QStringLiteral("Engine/Control/Ctr.txt"), lines);
   TestProgram t(disc.root());
   t.start();
@@ -228,9 +232,9 @@ TEST(AssetLoading, CornerAndListKeys) {
     const ImageItem& item;
     QRgb key;
   } cases[] = {
-      {m.Imagelist3.item(0), 0x00FF00},  {m.Imagelist3.item(11), 0x00FF00}, {m.Imagelist3.item(1), 0x000000},
-      {m.Imagelist3.item(2), 0xFFFFFF},  {m.Imagelist3.item(10), 0xFFFFFF}, {m.tablist.item(0), 0xFF00FF},
-      {m.TabCapList.item(7), 0xFF00FF},  {m.BannerList.item(0), 0x000000},  {m.LabelList.item(9), 0xFFFFFF},
+      {m.Imagelist3.item(0), 0x00FF00}, {m.Imagelist3.item(11), 0x00FF00}, {m.Imagelist3.item(1), 0x000000},
+      {m.Imagelist3.item(2), 0xFFFFFF}, {m.Imagelist3.item(10), 0xFFFFFF}, {m.tablist.item(0), 0xFF00FF},
+      {m.TabCapList.item(7), 0xFF00FF}, {m.BannerList.item(0), 0x000000},  {m.LabelList.item(9), 0xFFFFFF},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(c.item.transparent());
@@ -268,14 +272,15 @@ TEST(AssetLoading, MissingPictureStopsTheLoadingThere) {
 
 TEST(AssetLoading, LoadingErrorsTable) {
   const struct {
-    const char* removed;   // file removed from the disc, or null
-    const char* garbage;   // file overwritten with bytes that are no bitmap, or null
+    const char* removed;  // file removed from the disc, or null
+    const char* garbage;  // file overwritten with bytes that are no bitmap, or null
     const char* ymethod;
     const char* expected;
     bool thumbnailsPlaced;
   } cases[] = {
       {"Engine/Images/grid.bmp", nullptr, "100", "Cannot open file Engine\\Images\\grid.bmp", false},
-      {"Database/Images/ImageB1.bmp", nullptr, "100", "Cannot open file Database\\Images\\ImageB1.bmp", false},
+      {"Database/Images/ImageB1.bmp", nullptr, "100", "Cannot open file Database\\Images\\ImageB1.bmp",
+       false},
       {"Engine/Images/mapexit.bmp", nullptr, "100", "Cannot open file Engine\\Images\\mapexit.bmp", true},
       {"Database/Images/Banner1.bmp", nullptr, "100", "Cannot open file Database\\Images\\Banner1.bmp", true},
       {nullptr, "Engine/Images/ctab3.bmp", "100", "Bitmap image is not valid", true},
@@ -299,8 +304,9 @@ TEST(AssetLoading, LoadingErrorsTable) {
 TEST(AssetLoading, WithoutTheGridItsPictureIsNeverRead) {
   FixtureDisc disc;
   disc.makeMinimal(1);
-  disc.writeLines(QStringLiteral("Engine/Control/Default.txt"),
-                  {QStringLiteral("*CDMUSIC"), QStringLiteral("yes"), QStringLiteral("*USEGRID"), QStringLiteral("no")});
+  disc.writeLines(
+      QStringLiteral("Engine/Control/Default.txt"),
+      {QStringLiteral("*CDMUSIC"), QStringLiteral("yes"), QStringLiteral("*USEGRID"), QStringLiteral("no")});
   disc.remove(QStringLiteral("Engine/Images/grid.bmp"));
   TestProgram t(disc.root());
   t.start();

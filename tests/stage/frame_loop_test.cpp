@@ -163,7 +163,7 @@ TEST(FrameLoop, OverlappingThumbnailsUnderThePointer) {
   Stage s(3);
   s.T(0).X = 230;
   s.T(1).X = 250;
-  s.T(2).X = 400;  // at their home tops 90, 100, 100
+  s.T(2).X = 400;                    // at their home tops 90, 100, 100
   DXDrawMouseMove(s.m(), 260, 120);  // speed 0
   s.frame();
   EXPECT_EQ(s.m().HoverFeature, 1);
@@ -211,9 +211,10 @@ TEST(FrameLoop, HoverTargetsOfTheWindowControls) {
 
 // Drives a window in on a disc whose Window.bmp has the given width, returning the X it rests at.
 struct WindowRun {
-  WindowRun(int features, int width) : s(features, [width](FixtureDisc& d) {
-    d.writeBmp(QStringLiteral("Engine/Images/Window.bmp"), width, 280, 0x606060, 0x00FF00);
-  }) {
+  WindowRun(int features, int width)
+      : s(features, [width](FixtureDisc& d) {
+          d.writeBmp(QStringLiteral("Engine/Images/Window.bmp"), width, 280, 0x606060, 0x00FF00);
+        }) {
     s.still();
     s.m().fbox = FixtureDisc::featureLines(0);
     s.m().ScrollerAway = true;
@@ -466,13 +467,12 @@ TEST(FrameLoop, ComposedFramePixels) {
     int x, y;
     QRgb colour;
   } cases[] = {
-      {0, 90, 0x102030},    // 16-bit thumbnail's key pixel: the grid shows through
-      {1, 91, 0x0000FF},    // its body, widened to full blue
-      {59, 139, 0x0000FF},  // its far corner
-      {60, 90, 0x102030},   // just right of it
-      {80, 100, 0x102030},  // 24-bit thumbnail's key pixel
-      {81, 101, 0x0000FF},
-      {300, 5, 0x102030},   // the grid
+      {0, 90, 0x102030},                        // 16-bit thumbnail's key pixel: the grid shows through
+      {1, 91, 0x0000FF},                        // its body, widened to full blue
+      {59, 139, 0x0000FF},                      // its far corner
+      {60, 90, 0x102030},                       // just right of it
+      {80, 100, 0x102030},                      // 24-bit thumbnail's key pixel
+      {81, 101, 0x0000FF}, {300, 5, 0x102030},  // the grid
   };
   for (const auto& c : cases) EXPECT_EQ(front.pixel(c.x, c.y) & 0xFFFFFFu, c.colour) << c.x << "," << c.y;
   // Under the pointer the second look is drawn, keyed the same way.
@@ -486,7 +486,8 @@ TEST(FrameLoop, ComposedFramePixels) {
 TEST(FrameLoop, PlainGreyWithoutTheGridAndNoBackgroundSprites) {
   Stage s(1, [](FixtureDisc& d) {
     d.writeLines(QStringLiteral("Engine/Control/Default.txt"),
-                 {QStringLiteral("*CDMUSIC"), QStringLiteral("yes"), QStringLiteral("*USEGRID"), QStringLiteral("no")});
+                 {QStringLiteral("*CDMUSIC"), QStringLiteral("yes"), QStringLiteral("*USEGRID"),
+                  QStringLiteral("no")});
   });
   Menu& m = s.m();
   s.still();
