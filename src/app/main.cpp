@@ -52,7 +52,13 @@ int main(int argc, char** argv) {
       return;
     }
     window.sync();
-    if (!program.splashVisible && splash.isVisible()) splash.hide();
+    if (!program.splashVisible && splash.isVisible()) {
+      // The main window takes the splash's place, in front and active, so the stage goes on
+      // animating where no window manager would hand the focus on.
+      splash.hide();
+      window.raise();
+      window.activateWindow();
+    }
   };
   clock.afterAdvance = afterAdvance;
   clock.mayAdvance = [&errors] { return !errors.showing(); };
