@@ -161,7 +161,9 @@ TEST(AssetLoading, PullUpRuleWithFixedTop) {
     } else {
       EXPECT_EQ(y, c.ymethod) << c.height;
     }
-    if (c.height == 320) EXPECT_GT(y + c.height, 390);
+    if (c.height == 320) {
+      EXPECT_GT(y + c.height, 390);
+    }
     // The record after the last has no picture, so it never meets the rule.
     EXPECT_EQ(thumb(t, 2).Y, c.ymethod);
   }
