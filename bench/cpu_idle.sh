@@ -58,20 +58,24 @@ fi
 hz=$(getconf CLK_TCK)
 percent() { awk -v t="$1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
 
-# Without a window manager nothing has the focus yet, so the program is inactive: its frame
-# timer must be still and only its own interval timers may wake it.
+# The main window is active after the splash; hand the focus to the root window, so the
+# program is inactive: its frame timer must be still and only its own interval timers may
+# wake it.
+if ! command -v xdotool >/dev/null 2>&1; then
+  echo "cpu_idle: xdotool is not installed, cannot steer the focus; skipped" >&2
+  exit 0
+fi
+window=$(DISPLAY=$display xdotool search --onlyvisible --name "Vokt" | tail -1)
+root=$(DISPLAY=$display xdotool search --maxdepth 0 --name "" 2>/dev/null | head -1)
+[ -n "$root" ] && DISPLAY=$display xdotool windowfocus "$root" 2>/dev/null
+sleep 0.5
 idle_seconds=5
 start=$(ticks "$program_pid")
 sleep "$idle_seconds"
 end=$(ticks "$program_pid")
 inactive=$(percent $((end - start)) "$idle_seconds")
 
-# Give the main window the focus; the program becomes active and animates.
-if ! command -v xdotool >/dev/null 2>&1; then
-  echo "cpu_idle: xdotool is not installed, cannot activate the program; skipped" >&2
-  exit 0
-fi
-window=$(DISPLAY=$display xdotool search --onlyvisible --name "Vokt" | tail -1)
+# Give the main window the focus back; the program becomes active and animates.
 DISPLAY=$display xdotool windowfocus --sync "$window" 2>/dev/null
 sleep 0.5
 changed=unknown

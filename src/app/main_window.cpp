@@ -128,11 +128,15 @@ void MainWindow::handle(const std::function<void()>& handler) {
 }
 
 void MainWindow::sync() {
+  // Runs after every advance of the clock: only what changed is handed to the widgets.
   const Menu& m = program_.menu;
   const TextPanel& panel = m.textbox2;
-  const QString text = panel.lines.join(QLatin1Char('\n'));
-  if (textbox2_->toPlainText() != text) textbox2_->setPlainText(text);
-  textbox2_->setVerticalScrollBarPolicy(panel.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  if (panel.lines != shownLines_) {
+    shownLines_ = panel.lines;
+    textbox2_->setPlainText(panel.lines.join(QLatin1Char('\n')));
+  }
+  const auto policy = panel.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (textbox2_->verticalScrollBarPolicy() != policy) textbox2_->setVerticalScrollBarPolicy(policy);
   if (textbox2_->y() != panel.top) textbox2_->move(121, panel.top);
   if (textbox2_->isVisible() != panel.visible) textbox2_->setVisible(panel.visible);
   if (videopanel_->x() != m.videopanel.left || videopanel_->y() != m.videopanel.top)

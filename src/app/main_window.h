@@ -47,6 +47,7 @@ class MainWindow : public QWidget {
   QWidget* videopanel_;
   QPlainTextEdit* textbox2_;
   bool placedOnce_ = false;
+  QStringList shownLines_;
 };
 
 }  // namespace vokt

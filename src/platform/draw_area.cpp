@@ -62,9 +62,12 @@ void DrawArea::draw(const ImageItem& item, int x, int y) {
   for (int row = 0; row < c.h; ++row) {
     QRgb* dst = reinterpret_cast<QRgb*>(back_.scanLine(c.dy + row)) + c.dx;
     const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(c.sy + row)) + c.sx;
-    // Keyed pixels are alpha 0, all others alpha 255: a select, no blending.
-    for (int i = 0; i < c.w; ++i)
-      if (s[i] >> 24) dst[i] = s[i];
+    // Keyed pixels are alpha 0, all others alpha 255: a select, no blending. Written without
+    // a branch so the compiler turns it into vector blends.
+    for (int i = 0; i < c.w; ++i) {
+      const QRgb keep = QRgb(0) - (s[i] >> 31);  // all ones where the pixel is opaque
+      dst[i] = (s[i] & keep) | (dst[i] & ~keep);
+    }
   }
 }
 
