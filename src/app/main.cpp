@@ -2,8 +2,11 @@
 // folder named by the first argument.
 
 #include <QApplication>
+#include <chrono>
+#include <cstdio>
 #include <QDir>
 #include <QScreen>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "app/app_ports.h"
 #include "app/main_window.h"
@@ -13,6 +16,7 @@
 #include "launch/launcher_window.h"
 #include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
+#include "platform/picture_prefetch.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -20,19 +24,36 @@ int main(int argc, char** argv) {
   const QStringList args = QApplication::arguments();
   const QString root = args.size() > 1 ? args.at(1) : QDir::currentPath();
 
+  // The splash's picture is drawn on another core while this one sets up.
+  QFuture<QImage> splashPicture = QtConcurrent::run(&vokt::SplashWindow::picture);
+  // The stage's pictures decode on the other cores while the splash comes up: every picture
+  // of the engine, and of the issue those the stage shows (not the feature pictures, which
+  // load when a feature is chosen).
+  vokt::PicturePrefetch prefetch;
+  const QString engineImages = QStringLiteral("Engine/Images");
+  prefetch.start(root, {engineImages, QStringLiteral("Database/Images")},
+                 [engineImages](const QString& folder, const QString& name) {
+                   if (folder == engineImages) return true;
+                   static const char* const stagePictures[] = {"imagea", "imageb", "banner", "bgspr", "th_yoshi"};
+                   const QString lower = name.toLower();
+                   for (const char* prefix : stagePictures)
+                     if (lower.startsWith(QLatin1String(prefix))) return true;
+                   return false;
+                 });
   vokt::MessageBoxSink errors(QStringLiteral("Vokt"));
   vokt::Scheduler scheduler;
   QFont textFont(QStringLiteral("DejaVu Sans"));
   textFont.setPixelSize(13);
   vokt::AppPorts ports(textFont, 519 - 8);
   vokt::Program program(root, vokt::settingsOverrides(root), scheduler, errors, ports);
+  program.disc.setPrefetch(&prefetch);
 
   QScreen* screen = QGuiApplication::primaryScreen();
   const double refresh = screen ? screen->refreshRate() : 0.0;
   if (refresh >= 20.0 && refresh <= 500.0) scheduler.setFramePeriodUs(std::int64_t(1e6 / refresh));
 
   // The splash comes first and covers the loading.
-  vokt::SplashWindow splash;
+  vokt::SplashWindow splash(splashPicture.result());
   const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   program.splashPos = screenRect.center() - QPoint(vokt::Program::kClientWidth / 2, vokt::Program::kClientHeight / 2);
   splash.setGeometry(QRect(program.splashPos, splash.size()));
@@ -40,13 +61,23 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
 
   program.createMainWindow();
+  program.disc.setPrefetch(nullptr);
   vokt::MainWindow window(program);
   vokt::LiveClock clock(scheduler);
   vokt::LauncherWindow launcher(program.menu, &window);
   launcher.afterEvent = [&clock] { clock.pump(); };
   ports.setLauncher(&launcher);
 
+  // For the start-up benchmark: print the wall clock at the first stage frame and end.
+  const bool exitAfterFirstFrame = qEnvironmentVariableIsSet("VOKT_EXIT_AFTER_FIRST_FRAME");
   auto afterAdvance = [&] {
+    if (exitAfterFirstFrame && scheduler.framesTicked() > 0 && !program.ended) {
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+          std::chrono::system_clock::now().time_since_epoch());
+      std::printf("first_frame_epoch_ns %lld\n", static_cast<long long>(ns.count()));
+      std::fflush(stdout);
+      program.ended = true;
+    }
     if (program.ended) {
       QApplication::quit();
       return;

@@ -41,7 +41,7 @@ QImage SplashWindow::picture() {
   return image;
 }
 
-SplashWindow::SplashWindow() {
+SplashWindow::SplashWindow(const QImage& picture) {
   setWindowTitle(QStringLiteral("Loading... please wait."));
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint);
@@ -51,7 +51,7 @@ SplashWindow::SplashWindow() {
   pal.setColor(QPalette::Window, QColor(0x5E, 0x5E, 0x5E));
   setPalette(pal);
   auto* image = new QLabel(this);
-  image->setPixmap(QPixmap::fromImage(picture()));
+  image->setPixmap(QPixmap::fromImage(picture));
   image->setGeometry(-2, 1, 640, 480);
   image->installEventFilter(this);
 }

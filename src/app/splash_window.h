@@ -9,11 +9,11 @@ namespace vokt {
 class SplashWindow : public QWidget {
   Q_OBJECT
  public:
-  SplashWindow();
+  explicit SplashWindow(const QImage& picture);
   std::function<void()> onPictureClick;
   std::function<void()> onClose;
 
-  // The picture supplied with the program.
+  // The picture supplied with the program; drawn on any thread.
   static QImage picture();
 
  protected:

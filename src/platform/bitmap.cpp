@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/disc_path.h"
+#include "platform/picture_prefetch.h"
 #include "platform/error_report.h"
 
 namespace vokt {
@@ -372,7 +373,10 @@ QImage decodeBitmap(const QByteArray& bytes) {
 }
 
 QImage loadBitmap(const DiscPaths& disc, const QString& discPath) {
-  const QImage image = decodeBitmap(disc.read(discPath));
+  QImage image;
+  const auto path = disc.prefetch() ? disc.resolve(discPath) : std::nullopt;
+  const auto ready = path ? disc.prefetch()->take(*path) : std::nullopt;
+  image = ready ? *ready : decodeBitmap(disc.read(discPath));
   if (image.isNull()) failBitmap();
   return image;
 }

@@ -31,7 +31,12 @@ class DiscPaths {
   // with forward slashes. Used where a name is handed on to the desktop unchanged.
   QString bestEffort(const QString& discPath) const;
 
+  // Pictures decoded ahead of loading, if the program started any (see picture_prefetch.h).
+  void setPrefetch(class PicturePrefetch* prefetch) { prefetch_ = prefetch; }
+  class PicturePrefetch* prefetch() const { return prefetch_; }
+
  private:
+  class PicturePrefetch* prefetch_ = nullptr;
   const QStringList& entries(const QString& dir, bool refresh) const;
   std::optional<QString> matchEntry(const QString& dir, const QString& name) const;
 
