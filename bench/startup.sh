@@ -26,6 +26,7 @@ for _ in $(seq "$runs"); do
   start=${EPOCHREALTIME/./}000
   line=$(DISPLAY=$display QT_QPA_PLATFORM=xcb VOKT_EXIT_AFTER_FIRST_FRAME=1 "$program" "$disc" 2>/dev/null)
   [[ "$line" == first_frame_epoch_ns* ]] || continue
+  sleep 0.3  # let the X server settle after the last run
   times+=($(( (${line##* } - start) / 1000 )))
 done
 [ ${#times[@]} -gt 0 ] || { echo "startup: the program showed no frame" >&2; exit 0; }
