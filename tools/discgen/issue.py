@@ -154,8 +154,8 @@ FEATURES = [
          t_patches=["Patch101 adds the replay camera and fixes the sticky rails. Voodoo adds support for more 3D "
                   "cards; install Patch101 first."]),
     dict(title="Chronoblade", scene="sunset", pic=("chrono.bmp", 320, 240, 8), xpr="clYellow",
-         strategy=[("Cheats", "Strategy/Chrono/cheats.txt"), ("Part1", "Strategy/Chrono/part1.txt"),
-                   ("Part2", "Strategy/Chrono/part2.txt"), ("Part3", "Strategy/Chrono/part3.txt")],
+         strategy=[("Cheats", "Strategy/Chrono/cheats.txt"), ("Chapter1", "Strategy/Chrono/chapter1.txt"),
+                   ("Chapter2", "Strategy/Chrono/chapter2.txt"), ("Chapter3", "Strategy/Chrono/chapter3.txt")],
          intro=["A swordsman who can rewind the last five seconds of any fight. Chronoblade turns that one idea "
                 "into the cleverest action game of the autumn, and we have an early build and a lot to say about it.",
                 "The full game is out at Christmas; our three-part guide will see you through its first act."],
