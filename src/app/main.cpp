@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -17,6 +19,25 @@
 #include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
 #include "platform/picture_prefetch.h"
+
+namespace {
+
+// What the window shows for a feature without a picture of its own: a dark screen with the
+// disc's colours, the size of a feature picture.
+QImage fallbackFeaturePicture() {
+  QImage image(320, 240, QImage::Format_RGB32);
+  QPainter p(&image);
+  QLinearGradient shade(0, 0, 0, 240);
+  shade.setColorAt(0, QColor(16, 24, 60));
+  shade.setColorAt(1, QColor(60, 24, 48));
+  p.fillRect(image.rect(), shade);
+  p.setPen(QColor(255, 255, 255, 28));
+  for (int x = 0; x < 320; x += 16) p.drawLine(x, 0, x, 240);
+  for (int y = 0; y < 240; y += 16) p.drawLine(0, y, 320, y);
+  return image;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -60,6 +81,7 @@ int main(int argc, char** argv) {
   splash.show();
   QApplication::processEvents();
 
+  program.menu.FallbackPicture = fallbackFeaturePicture();
   program.createMainWindow();
   program.disc.setPrefetch(nullptr);
   vokt::MainWindow window(program);
