@@ -22,18 +22,13 @@ constexpr int kMaxFeatures = 26;
 
 const char* const kCategoryNames[] = {"Demos", "Utilities", "Previews", "Strategies", "Xtras"};
 
-// Keys whose value is the next line, and the begin/end pairs of the text blocks.
+// Keys whose value is the next line.
 const char* const kFeatureValueKeys[] = {"*FeatureTitle",  "*Demo Path",          "*Patches Path",
                                          "*Tools Path",    "*MapsGif",            "*StrategyGif",
                                          "*InterviewMoviePath", "*AVMoviePath",   "*FeatureMovie",
                                          "*FeatureImage",  "*FeatureURL"};
 const char* const kLaunchListKeys[] = {"*Demo Path", "*Patches Path", "*Tools Path", "*MapsGif", "*StrategyGif"};
 const char* const kMovieKeys[] = {"*InterviewMoviePath", "*AVMoviePath", "*FeatureMovie"};
-const char* const kTextBlocks[][2] = {
-    {"*FeatureTextBegin", "*FeatureTextEnd"},       {"*DemoTextBegin", "*DemoTextEnd"},
-    {"*PatchesTextBegin", "*PatchesTextEnd"},       {"*ToolsTextBegin", "*ToolsTextEnd"},
-    {"*MapsTextBegin", "*MapsTextEnd"},             {"*InterviewsTextBegin", "*InterviewsTextEnd"},
-    {"*StrategyTextBegin", "*StrategyTextEnd"},     {"*AVTextBegin", "*AVTextEnd"}};
 
 class Checker {
  public:
@@ -164,20 +159,23 @@ class Checker {
     if (!disc_.isFile(path)) problem(QStringLiteral("%1: launch target %2 is not on the disc").arg(where, path));
   }
 
+  void checkTextBlock(const QStringList& list, const QString& file, const TextBlockKeys& block) {
+    const QString begin = QString::fromLatin1(block.beginKey);
+    const QString end = QString::fromLatin1(block.endKey);
+    const qsizetype b = findKey(list, begin);
+    const qsizetype e = findKey(list, end);
+    if (b < 0) problem(QStringLiteral("%1: key %2 is missing").arg(file, begin));
+    if (e < 0) problem(QStringLiteral("%1: key %2 is missing").arg(file, end));
+    if (b >= 0 && e >= 0 && e <= b) problem(QStringLiteral("%1: %2 comes before %3").arg(file, end, begin));
+  }
+
   void checkFeature(int n) {
     const QString file = featureFilePath(n);
     const QStringList list = control(file);
     if (list.isEmpty()) return;
     for (const char* key : kFeatureValueKeys) value(list, file, QString::fromLatin1(key));
-    for (const auto& block : kTextBlocks) {
-      const QString begin = QString::fromLatin1(block[0]);
-      const QString end = QString::fromLatin1(block[1]);
-      const qsizetype b = findKey(list, begin);
-      const qsizetype e = findKey(list, end);
-      if (b < 0) problem(QStringLiteral("%1: key %2 is missing").arg(file, begin));
-      if (e < 0) problem(QStringLiteral("%1: key %2 is missing").arg(file, end));
-      if (b >= 0 && e >= 0 && e <= b) problem(QStringLiteral("%1: %2 comes before %3").arg(file, end, begin));
-    }
+    checkTextBlock(list, file, kIntroductionText);
+    for (const TextBlockKeys& block : kSectionTexts) checkTextBlock(list, file, block);
     for (const char* key : kLaunchListKeys) {
       const auto v = value(list, file, QString::fromLatin1(key));
       if (!v || *v == kNone) continue;

@@ -23,6 +23,27 @@ QStringList commaList(const QString& value);
 // absent end key gives no lines.
 QStringList textBlock(const QStringList& record, const QString& beginKey, const QString& endKey);
 
+// A text block of a feature file: the name a request for it goes by, its begin and end keys.
+struct TextBlockKeys {
+  const char* request;
+  const char* beginKey;
+  const char* endKey;
+};
+
+// The feature's introduction, shown when its window comes in.
+inline constexpr TextBlockKeys kIntroductionText{"init", "*FeatureTextBegin", "*FeatureTextEnd"};
+
+// The sections' texts, by the request names the tabs and the side panel use.
+inline constexpr std::array<TextBlockKeys, 7> kSectionTexts{{
+    {"demos", "*DemoTextBegin", "*DemoTextEnd"},
+    {"patches", "*PatchesTextBegin", "*PatchesTextEnd"},
+    {"tools", "*ToolsTextBegin", "*ToolsTextEnd"},
+    {"maps", "*MapsTextBegin", "*MapsTextEnd"},
+    {"interviews", "*InterviewsTextBegin", "*InterviewsTextEnd"},
+    {"strategy", "*StrategyTextBegin", "*StrategyTextEnd"},
+    {"av", "*AVTextBegin", "*AVTextEnd"},
+}};
+
 // Kind letter, the feature number as two digits, the title: "D07Star Raiders".
 QString entryName(QChar kind, int feature, const QString& title);
 

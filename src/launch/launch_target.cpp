@@ -29,24 +29,11 @@ QString LaunchName(const QString& target) {
 }
 
 std::optional<QString> launchPath(const DiscPaths& disc, const QString& discPath) {
-  // Folded by name before anything is looked up, so that ".." is undone within the path and
-  // never climbs past the root, whatever the folders on the disc are called.
-  QString unified = discPath;
-  unified.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  QStringList parts;
-  for (const QString& part : unified.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    if (part == QLatin1String(".")) continue;
-    if (part == QLatin1String("..")) {
-      if (parts.isEmpty()) return std::nullopt;
-      parts.removeLast();
-      continue;
-    }
-    parts.append(part);
-  }
-  const QString folded = parts.join(QLatin1Char('/'));
-  if (const auto found = disc.resolve(folded)) return found;
+  // A path that climbs out above the root is no file of this disc, whatever it names.
+  if (DiscPaths::climbsAboveRoot(discPath)) return std::nullopt;
+  if (const auto found = disc.resolve(discPath)) return found;
   // A missing file is still handed on: the desktop says what it says about it.
-  return disc.bestEffort(folded);
+  return disc.bestEffort(discPath);
 }
 
 void LaunchTarget(Menu& m, const QString& target) {

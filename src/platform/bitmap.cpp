@@ -373,10 +373,9 @@ QImage decodeBitmap(const QByteArray& bytes) {
 }
 
 QImage loadBitmap(const DiscPaths& disc, const QString& discPath) {
-  QImage image;
   const auto path = disc.prefetch() ? disc.resolve(discPath) : std::nullopt;
   const auto ready = path ? disc.prefetch()->take(*path) : std::nullopt;
-  image = ready ? *ready : decodeBitmap(disc.read(discPath));
+  const QImage image = ready ? *ready : decodeBitmap(disc.read(discPath));
   if (image.isNull()) failBitmap();
   return image;
 }

@@ -18,13 +18,17 @@ QStringList components(const QString& discPath) {
 
 // "." and ".." are applied to the names as written, before anything is looked up, as the
 // systems the discs were made for did: "A\Missing\..\B" is "A\B" whether or not Missing
-// exists, and ".." at the root stays at the root, as at the root of a drive.
-QStringList normalized(const QString& discPath) {
+// exists, and ".." at the root stays at the root, as at the root of a drive. `climbed` tells
+// whether some ".." tried to go above it.
+QStringList normalized(const QString& discPath, bool* climbed = nullptr) {
   QStringList parts;
   for (const QString& part : components(discPath)) {
     if (part == QLatin1String(".")) continue;
     if (part == QLatin1String("..")) {
-      if (!parts.isEmpty()) parts.removeLast();
+      if (!parts.isEmpty())
+        parts.removeLast();
+      else if (climbed)
+        *climbed = true;
       continue;
     }
     parts.append(part);
@@ -33,6 +37,12 @@ QStringList normalized(const QString& discPath) {
 }
 
 }  // namespace
+
+bool DiscPaths::climbsAboveRoot(const QString& discPath) {
+  bool climbed = false;
+  normalized(discPath, &climbed);
+  return climbed;
+}
 
 DiscPaths::DiscPaths(const QString& root) : root_(QDir(root).absolutePath()) {}
 

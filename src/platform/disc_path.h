@@ -27,6 +27,9 @@ class DiscPaths {
   // The whole content of a file, or "Cannot open file <discPath>".
   QByteArray read(const QString& discPath) const;
 
+  // True when some ".." of the path would step above the root (where resolving keeps it).
+  static bool climbsAboveRoot(const QString& discPath);
+
   // A real path for a disc path that may not exist: the resolved part, then the rest as written
   // with forward slashes. Used where a name is handed on to the desktop unchanged.
   QString bestEffort(const QString& discPath) const;

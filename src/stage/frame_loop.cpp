@@ -240,12 +240,8 @@ void DXTimerTimer(Menu& m) {
   }
   if (m.PanelDirty) {
     m.PanelDirty = false;
-    m.DXDraw1.copy(m.FrameSurface, 0, 0);
-    // The panel's redraw presents itself; a second present would flip the stale buffer back
-    // to the front, so the panel is presented here only if the redraw did not.
-    const int presented = m.DXDraw1.presentCount();
+    // The redraw lays the frame-bar background itself and presents the panel once.
     RedrawSidePanel(m);
-    if (m.DXDraw1.presentCount() == presented) m.DXDraw1.present();
   }
 }
 

@@ -123,11 +123,7 @@ void ChoosePanelRow(Menu& m, const QString& name) {
   if (!m.disc.isFile(path)) return;
   if (m.WindowSprite.X >= -9) {
     // The window is still (partly) on the stage: it leaves first, and a movie in it stops.
-    if (m.MovieOpen) m.ports.stopAndCloseMovie();
-    m.videopanel.visible = false;
-    RequestWindowClose(m);
-    m.MovieOpen = false;
-    m.WindowTextShown = false;
+    CloseWindowAndMovie(m);
   }
   m.SelectedFeature = feature;
   m.fbox = loadControlList(m.disc, path);

@@ -105,11 +105,7 @@ void ReadFeatureRecord(Menu& m) {
   if (m.InitTextMode) {
     // Chosen from a thumbnail: the introduction is put in place now, so it is there when the
     // panel comes up under the arriving window.
-    m.textbox.clear();
-    m.textbox.append(
-        textBlock(m.fbox, QStringLiteral("*FeatureTextBegin"), QStringLiteral("*FeatureTextEnd")));
-    if (!m.textbox.isEmpty() && m.textbox.first() == kNone) m.textbox.clear();
-    m.textbox2.lines = m.textbox;
+    FillTextPanel(m, kIntroductionText);
   }
   m.FeatureMovie = readValue(m, "*FeatureMovie", -1);
   m.DemoPath = readValue(m, "*Demo Path", 0);

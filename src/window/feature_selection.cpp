@@ -71,12 +71,16 @@ void DXDrawClick(Menu& m) {
   m.ports.closeLauncher();
 }
 
-void DismissWindow(Menu& m) {
+void CloseWindowAndMovie(Menu& m) {
   if (m.MovieOpen) m.ports.stopAndCloseMovie();
   m.videopanel.visible = false;
   RequestWindowClose(m);
   m.MovieOpen = false;
   m.WindowTextShown = false;
+}
+
+void DismissWindow(Menu& m) {
+  CloseWindowAndMovie(m);
   HideTextPanel(m);
   m.textbox.clear();
   m.textbox2.lines.clear();

@@ -13,6 +13,9 @@ void bouncer2Timer(Menu& m);
 void RequestWindowClose(Menu& m);
 void SendScrollerAway(Menu& m);
 void BringScrollerBack(Menu& m);
+// The window is asked to leave and a movie playing in it stops; the text panel stays as it is.
+void CloseWindowAndMovie(Menu& m);
+// The window leaves with its movie and its text, and the thumbnails come back.
 void DismissWindow(Menu& m);
 
 }  // namespace vokt

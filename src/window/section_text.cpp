@@ -1,7 +1,5 @@
 #include "window/section_text.h"
 
-#include <array>
-
 #include "control/control_list.h"
 #include "control/feature_file.h"
 #include "stage/menu_ports.h"
@@ -17,37 +15,17 @@ constexpr int kPanelHiddenTop = -200;
 // From this many shown lines on, the panel needs a scroll bar to reach its last line.
 constexpr int kScrollBarLines = 5;
 
-struct SectionBlock {
-  const char* request;
-  const char* beginKey;
-  const char* endKey;
-};
-
-// The sections' text blocks, by the request name the tabs and the side panel use.
-constexpr std::array<SectionBlock, 7> kSectionBlocks{{
-    {"demos", "*DemoTextBegin", "*DemoTextEnd"},
-    {"patches", "*PatchesTextBegin", "*PatchesTextEnd"},
-    {"tools", "*ToolsTextBegin", "*ToolsTextEnd"},
-    {"maps", "*MapsTextBegin", "*MapsTextEnd"},
-    {"interviews", "*InterviewsTextBegin", "*InterviewsTextEnd"},
-    {"strategy", "*StrategyTextBegin", "*StrategyTextEnd"},
-    {"av", "*AVTextBegin", "*AVTextEnd"},
-}};
-
-// Assembles a block in the working copy and hands it to the panel. A block that opens with
-// the "*NONE" marker stands for no text, and the panel is emptied. Whether the panel is on
-// screen is not touched here: `texter` shows it once the window stands open.
-void fillPanel(Menu& m, const QString& beginKey, const QString& endKey) {
-  m.textbox.append(textBlock(m.fbox, beginKey, endKey));
-  if (!m.textbox.isEmpty() && m.textbox.first() == kNone) m.textbox.clear();
-  m.textbox2.lines = m.textbox;
-}
-
 void hideIfVisible(Menu& m) {
   if (m.textbox2.visible) HideTextPanel(m);
 }
 
 }  // namespace
+
+void FillTextPanel(Menu& m, const TextBlockKeys& block) {
+  m.textbox = textBlock(m.fbox, QLatin1String(block.beginKey), QLatin1String(block.endKey));
+  if (!m.textbox.isEmpty() && m.textbox.first() == kNone) m.textbox.clear();
+  m.textbox2.lines = m.textbox;
+}
 
 void ShowSectionText(Menu& m, const QString& request) {
   // Without a chosen feature there is no record to read a text from (a press on a tab's
@@ -62,24 +40,22 @@ void ShowSectionText(Menu& m, const QString& request) {
     m.WindowTextShown = true;
     if (lookupValue(m.fbox, QStringLiteral("*FeatureImage")) != kNone) {
       LoadFeaturePicture(m);
-      m.textbox.clear();
-      fillPanel(m, QStringLiteral("*FeatureTextBegin"), QStringLiteral("*FeatureTextEnd"));
+      FillTextPanel(m, kIntroductionText);
     } else {
       // A feature without a picture keeps whatever the panel held.
       hideIfVisible(m);
     }
     return;
   }
-  for (const SectionBlock& section : kSectionBlocks) {
+  for (const TextBlockKeys& section : kSectionTexts) {
     if (request != QLatin1String(section.request)) continue;
-    const QString beginKey = QLatin1String(section.beginKey);
-    m.textbox.clear();
-    if (lookupValue(m.fbox, beginKey) == kNone) {
+    if (lookupValue(m.fbox, QLatin1String(section.beginKey)) == kNone) {
       // The section has no text of its own: the panel steps aside for a moment and, once
       // `texter` brings it back, still shows the text that was there before.
+      m.textbox.clear();
       hideIfVisible(m);
     } else {
-      fillPanel(m, beginKey, QLatin1String(section.endKey));
+      FillTextPanel(m, section);
     }
     return;
   }
