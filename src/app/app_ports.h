@@ -2,7 +2,6 @@
 // The program's connections of the menu to the desktop: the text panel's line layout, the
 // desktop's open action and, as they come, sound, movies and the launcher window.
 
-#include <QFont>
 #include <QPointer>
 
 #include "launch/launcher_window.h"
@@ -12,7 +11,6 @@ namespace vokt {
 
 class AppPorts : public MenuPorts {
  public:
-  explicit AppPorts(QFont textFont, int textWidth) : textFont_(std::move(textFont)), textWidth_(textWidth) {}
   int shownLineCount(const QStringList& lines) const override;
 
   // The launcher window, once the main window it is placed from exists.
@@ -24,8 +22,6 @@ class AppPorts : public MenuPorts {
 
  private:
   QPointer<LauncherWindow> launcher_;
-  QFont textFont_;
-  int textWidth_;
 };
 
 }  // namespace vokt

@@ -1,5 +1,5 @@
 // vokt: the cover disc's menu. Runs on the disc whose root is the current folder, or the
-// folder named by the first argument.
+// folder named on the command line; --check and --proof serve the editors without a window.
 
 #include <QApplication>
 #include <chrono>
@@ -11,6 +11,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/app_ports.h"
+#include "app/editor_commands.h"
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/splash_window.h"
@@ -37,13 +39,10 @@ QImage fallbackFeaturePicture() {
   return image;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The menu on the disc at `root`, until its window closes.
+int runMenu(int argc, char** argv, const QString& root) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vokt"));
-  const QStringList args = QApplication::arguments();
-  const QString root = args.size() > 1 ? args.at(1) : QDir::currentPath();
 
   // The splash's picture is drawn on another core while this one sets up.
   QFuture<QImage> splashPicture = QtConcurrent::run(&vokt::SplashWindow::picture);
@@ -63,9 +62,7 @@ int main(int argc, char** argv) {
                  });
   vokt::MessageBoxSink errors(QStringLiteral("Vokt"));
   vokt::Scheduler scheduler;
-  QFont textFont(QStringLiteral("DejaVu Sans"));
-  textFont.setPixelSize(13);
-  vokt::AppPorts ports(textFont, 519 - 8);
+  vokt::AppPorts ports;
   vokt::Program program(root, vokt::settingsOverrides(root), scheduler, errors, ports);
   program.disc.setPrefetch(&prefetch);
 
@@ -141,4 +138,33 @@ int main(int argc, char** argv) {
   clock.pump();
   QApplication::setQuitOnLastWindowClosed(false);
   return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  const vokt::CommandLine line = vokt::parseCommandLine(arguments, QDir::currentPath());
+  switch (line.action) {
+    case vokt::CommandLine::Action::Help:
+    case vokt::CommandLine::Action::Version:
+      std::fputs(line.text.toLocal8Bit().constData(), stdout);
+      return 0;
+    case vokt::CommandLine::Action::Fail:
+      std::fprintf(stderr, "%s\n", line.text.toLocal8Bit().constData());
+      if (line.withUsage) std::fputs(vokt::usageText().toLocal8Bit().constData(), stderr);
+      return 2;
+    default:
+      break;
+  }
+  if (line.headless()) {
+    // Nothing is shown, so no display is needed: the offscreen platform still gives the
+    // fonts the text checks measure with. Decided before the application exists.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("vokt"));
+    return vokt::runEditorCommand(line);
+  }
+  return runMenu(argc, argv, line.disc);
 }

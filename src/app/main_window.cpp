@@ -11,6 +11,7 @@
 #include "stage/frame_loop.h"
 #include "stage/side_panel.h"
 #include "window/feature_selection.h"
+#include "window/text_layout.h"
 
 namespace vokt {
 
@@ -84,9 +85,7 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   textbox2_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   textbox2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   textbox2_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(74,74,74); color: white; }"));
-  QFont textFont(QStringLiteral("DejaVu Sans"));
-  textFont.setPixelSize(13);
-  textbox2_->setFont(textFont);
+  textbox2_->setFont(textPanelFont());
   textbox2_->hide();
 
   stage_->onMouseMove = [this, &m](int x, int y) { handle([&m, x, y] { DXDrawMouseMove(m, x, y); }); };

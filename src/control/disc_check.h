@@ -2,24 +2,48 @@
 // A whole-disc check for editors and tests: walks a disc root the way the menu reads it and
 // lists everything that would go wrong, so an issue can be fixed before it is pressed.
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace vokt {
 
-// Every problem found, one readable line each, in the order the menu would meet them; empty
-// when the disc is sound. Checked:
+// One problem, at the file (and the line of a control file) where an editor would fix it.
+struct DiscProblem {
+  QString path;      // relative to the disc root, '/' between names; the name on the disc where it exists
+  int line = 0;      // line of a control file, from 1; 0 when the whole file is meant
+  QString message;
+  int feature = -1;  // the feature the problem belongs to; -1 for the disc as a whole
+  // Worth an editor's look but no fault: the reader sees everything (a text that needs the
+  // panel's scroll bar). Notes leave the disc sound.
+  bool note = false;
+};
+
+// "path:line: message", or "path: message" for a whole file; a note says "note: " first.
+QString problemText(const DiscProblem& problem);
+
+// Every problem found, in the order the menu meets them (control files, the catalogue, the
+// stage's pictures, the adverts, the music, then each feature's window); empty when the disc
+// is sound. Checked:
 //  - the settings file and Engine\Control\Ctr.txt can be read and hold their keys; numbers
 //    are numbers, "*spritecount" is 0..26, transparent colours are "opaque" or colour names;
-//  - every picture the menu loads (stage, side panel, thumbnails, banners, background sprites,
-//    feature pictures, launcher background, credits) exists and decodes as a bitmap;
-//  - every feature file exists and holds every key of the feature file format;
-//  - every launch target names a file under Exes/ (web and ftp addresses excepted), every
-//    launch list pairs each name with a target, and every movie is in Database\Video;
-//  - the banner files hold an entry "*1" whose GIF exists and decodes;
+//  - every feature file exists and holds every key of the feature file format, its title fits
+//    the side panel's width at the panel's font, and it stands in at least one category;
+//    each of the five categories has at least one entry;
+//  - every picture the menu loads exists and decodes as a bitmap, and each thumbnail's pointer
+//    look is the size of its normal look;
+//  - every banner file holds an entry "*1"; every entry's GIF exists, decodes, and has frames
+//    of 130 x 30, the size of the slots;
 //  - both music tracks are mono PCM WAV files;
-//  - each of the five side-panel categories has at least one entry.
-// Paths are resolved as the menu resolves them (either separator, any letter case).
-QStringList checkDisc(const QString& root);
+//  - every launch target names a file under Exes/ (web and ftp addresses excepted), every
+//    launch list pairs each name with a target, every movie is in Database\Video; a text block
+//    that needs the text panel's scroll bar is noted;
+//  - no folder on the way to a file the menu opens holds two names that differ only in letter
+//    case, where the menu would quietly pick one of them.
+// Paths are resolved as the menu resolves them (either separator, any letter case). Needs a
+// GUI application (any platform, the offscreen one will do) for the fonts of the text checks.
+QList<DiscProblem> checkDisc(const QString& root);
+
+// How many of the problems are faults, not notes.
+qsizetype faultCount(const QList<DiscProblem>& problems);
 
 }  // namespace vokt

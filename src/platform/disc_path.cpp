@@ -78,6 +78,20 @@ std::optional<QString> DiscPaths::resolve(const QString& discPath) const {
   return current;
 }
 
+QStringList DiscPaths::caseRivals(const QString& discPath) const {
+  QString current = root_;
+  for (const QString& part : normalized(discPath)) {
+    const auto found = matchEntry(current, part);
+    if (!found) return {};
+    QStringList rivals{current + QLatin1Char('/') + *found};
+    for (const QString& name : entries(current, false))
+      if (name != *found && name.compare(part, Qt::CaseInsensitive) == 0) rivals.append(current + QLatin1Char('/') + name);
+    if (rivals.size() > 1) return rivals;
+    current = rivals.first();
+  }
+  return {};
+}
+
 bool DiscPaths::isFile(const QString& discPath) const {
   const auto path = resolve(discPath);
   return path && QFileInfo(*path).isFile();

@@ -27,6 +27,11 @@ class DiscPaths {
   // The whole content of a file, or "Cannot open file <discPath>".
   QByteArray read(const QString& discPath) const;
 
+  // Where a folder on the way holds several names that differ only in letter case from the
+  // one written, the real paths of all of them, the one resolving picks first; empty when no
+  // step of the path is in doubt (or the path does not resolve).
+  QStringList caseRivals(const QString& discPath) const;
+
   // True when some ".." of the path would step above the root (where resolving keeps it).
   static bool climbsAboveRoot(const QString& discPath);
 

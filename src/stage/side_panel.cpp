@@ -1,6 +1,8 @@
 #include "stage/side_panel.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <algorithm>
 #include <array>
 
 #include "control/control_list.h"
@@ -59,6 +61,11 @@ int headerIndex(const QString& name) {
 }
 
 }  // namespace
+
+int panelTitleOverflow(const QString& title) {
+  const int room = kPanelWidth - (kEntriesX + 2);
+  return std::max(0, QFontMetrics(entryFont()).horizontalAdvance(title) - room);
+}
 
 void ResetPanelRows(Menu& m) {
   m.screenlist.clear();

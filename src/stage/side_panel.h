@@ -9,6 +9,10 @@ namespace vokt {
 class Menu;
 
 void RedrawSidePanel(Menu& m);
+
+// How many pixels of a title the panel's right edge cuts off; 0 when the whole title shows.
+int panelTitleOverflow(const QString& title);
+
 void ResetPanelRows(Menu& m);
 void DrawCategoryEntries(Menu& m, int k, int x, int y);
 void MarkPanelRows(Menu& m, int top, int bottom, const QString& name);

@@ -5,6 +5,7 @@
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
 #include "window/feature_record.h"
+#include "window/text_layout.h"
 
 namespace vokt {
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kPanelShownTop = 359;
 constexpr int kPanelHiddenTop = -200;
-// From this many shown lines on, the panel needs a scroll bar to reach its last line.
-constexpr int kScrollBarLines = 5;
 
 void hideIfVisible(Menu& m) {
   if (m.textbox2.visible) HideTextPanel(m);
@@ -71,7 +70,7 @@ void texterTimer(Menu& m) {
   m.texter.disable();
   // Counted as the panel lays the lines out: a long line wrapped at its width counts as
   // several.
-  m.textbox2.scrollBar = m.ports.shownLineCount(m.textbox2.lines) >= kScrollBarLines;
+  m.textbox2.scrollBar = m.ports.shownLineCount(m.textbox2.lines) >= kTextPanelScrollLines;
   m.textbox2.top = kPanelShownTop;
   m.textbox2.visible = true;
 }

@@ -1,0 +1,76 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace vokt {
+
+namespace {
+
+struct Parser {
+  QCommandLineParser parser;
+  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
+  QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                             QStringLiteral("Show the version and exit.")};
+  QCommandLineOption check{QStringLiteral("check"),
+                           QStringLiteral("Check the disc without opening a window: one line per problem as "
+                                          "path:line: message, then a summary. Exit 0 when the disc is sound, "
+                                          "1 when anything is wrong.")};
+  QCommandLineOption proof{QStringLiteral("proof"),
+                           QStringLiteral("Write a proof sheet of the issue to OUT: one HTML file with every "
+                                          "feature, its pictures, texts, launch lists and movies, the adverts "
+                                          "and the settings, and every problem --check finds."),
+                           QStringLiteral("OUT")};
+
+  Parser() {
+    parser.setApplicationDescription(QStringLiteral("The cover disc's menu, started on the disc's root."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({help, version, check});
+    parser.addPositionalArgument(QStringLiteral("DISC"),
+                                 QStringLiteral("The disc's root folder (the current folder when none is named)."),
+                                 QStringLiteral("[DISC]"));
+  }
+
+  // Without an application object the parser has no program name; ours is fixed.
+  QString usage() const {
+    QString text = parser.helpText();
+    text.replace(QStringLiteral("<executable_name>"), QStringLiteral("vokt"));
+    return text;
+  }
+};
+
+CommandLine fail(const QString& text, bool withUsage) {
+  CommandLine line;
+  line.action = CommandLine::Action::Fail;
+  line.text = QStringLiteral("vokt: ") + text;
+  line.withUsage = withUsage;
+  return line;
+}
+
+}  // namespace
+
+QString usageText() { return Parser().usage(); }
+
+CommandLine parseCommandLine(const QStringList& arguments, const QString& currentFolder) {
+  Parser p;
+  if (!p.parser.parse(arguments)) return fail(p.parser.errorText(), true);
+  CommandLine line;
+  if (p.parser.isSet(p.help)) {
+    line.action = CommandLine::Action::Help;
+    line.text = p.usage();
+    return line;
+  }
+  if (p.parser.isSet(p.version)) {
+    line.action = CommandLine::Action::Version;
+    line.text = QStringLiteral("vokt %1\n").arg(QStringLiteral(VOKT_VERSION));
+    return line;
+  }
+  if (p.parser.isSet(p.check)) line.action = CommandLine::Action::Check;
+  const QStringList rest = p.parser.positionalArguments();
+  if (rest.size() > 1) return fail(QStringLiteral("one disc at a time: %1").arg(rest.join(QLatin1Char(' '))), true);
+  line.disc = rest.isEmpty() ? currentFolder : rest.first();
+  if (!QFileInfo(line.disc).isDir()) return fail(QStringLiteral("%1 is not a folder").arg(line.disc), false);
+  return line;
+}
+
+}  // namespace vokt

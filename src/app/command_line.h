@@ -1,0 +1,36 @@
+#pragma once
+// The program's command line: what to do, on which disc. One place for every option, so a
+// new one is a line in the table and a field here.
+//
+//   vokt [DISC]                 the menu on DISC (the current folder when none is named)
+//   vokt --check [DISC]         the disc's problems, one line each; no window is opened
+//   vokt --proof OUT [DISC]     a proof sheet of the issue, one HTML file
+//   vokt --help | --version
+
+#include <QString>
+#include <QStringList>
+
+namespace vokt {
+
+struct CommandLine {
+  enum class Action { Menu, Check, Proof, Help, Version, Fail };
+  Action action = Action::Menu;
+  QString disc;      // the disc root
+  QString proofOut;  // the file --proof writes
+  // Help and Version: the text for standard output. Fail: the error line for standard error,
+  // followed by the usage when `withUsage` is set.
+  QString text;
+  bool withUsage = false;
+
+  // Whether the action runs without any window, so no display is needed.
+  bool headless() const { return action == Action::Check || action == Action::Proof; }
+};
+
+// The arguments as the program received them, the program's name first. `currentFolder` is
+// the disc when none is named.
+CommandLine parseCommandLine(const QStringList& arguments, const QString& currentFolder);
+
+// "Usage: vokt ..." and every option, as --help prints it.
+QString usageText();
+
+}  // namespace vokt

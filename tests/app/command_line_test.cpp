@@ -1,0 +1,115 @@
+// The program's command line, by running the built program as a user would, with no display.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <filesystem>
+
+namespace vokt {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+// Runs the program with neither a display nor a chosen platform: what needs no window must
+// not ask for one.
+Outcome vokt(const QStringList& arguments, const QString& folder = {}) {
+  QProcess process;
+  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+  process.setProcessEnvironment(env);
+  process.start(QStringLiteral(VOKT_PROGRAM), arguments);
+  if (!process.waitForFinished(30000)) {
+    process.kill();
+    process.waitForFinished();
+    return {};
+  }
+  Outcome run;
+  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+  // The headless platform may remark on the environment; only our own lines count.
+  for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n')))
+    if (!line.startsWith(QLatin1String("QStandardPaths:"))) run.err += line + QLatin1Char('\n');
+  run.err.chop(1);
+  return run;
+}
+
+const QString kSampleDisc = QStringLiteral(VOKT_SOURCE_DIR "/disc");
+
+TEST(CommandLine, HelpAndVersionPrintAndSucceed) {
+  const Outcome help = vokt({QStringLiteral("--help")});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.startsWith(QLatin1String("Usage: vokt [options] [DISC]\n"))) << help.out.toStdString();
+  for (const char* option : {"--check", "--version"})
+    EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+  EXPECT_EQ(help.err, QString());
+
+  const Outcome version = vokt({QStringLiteral("--version")});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.startsWith(QLatin1String("vokt "))) << version.out.toStdString();
+  EXPECT_EQ(version.out.count(QLatin1Char('\n')), 1);
+}
+
+TEST(CommandLine, MistakesExitWithStatusTwoAndOpenNoWindow) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("not-a-folder.txt"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  const QString missing = dir.filePath(QStringLiteral("missing"));
+  struct Case {
+    QStringList arguments;
+    QString firstLine;
+    bool usage;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("--bogus")}, QStringLiteral("vokt: Unknown option 'bogus'."), true},
+      {{missing}, QStringLiteral("vokt: %1 is not a folder").arg(missing), false},
+      {{file}, QStringLiteral("vokt: %1 is not a folder").arg(file), false},
+      {{QStringLiteral("--check"), missing}, QStringLiteral("vokt: %1 is not a folder").arg(missing), false},
+      {{kSampleDisc, kSampleDisc}, QStringLiteral("vokt: one disc at a time: %1 %1").arg(kSampleDisc), true},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = vokt(c.arguments);
+    const QString args = c.arguments.join(QLatin1Char(' '));
+    EXPECT_EQ(run.status, 2) << args.toStdString();
+    EXPECT_EQ(run.err.section(QLatin1Char('\n'), 0, 0), c.firstLine) << args.toStdString();
+    EXPECT_EQ(run.err.contains(QLatin1String("Usage: vokt")), c.usage) << args.toStdString();
+    EXPECT_EQ(run.out, QString()) << args.toStdString();
+  }
+}
+
+TEST(CommandLine, CheckOfTheSampleDiscFindsNoProblems) {
+  const Outcome run = vokt({QStringLiteral("--check"), kSampleDisc});
+  EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_TRUE(run.out.endsWith(kSampleDisc + QStringLiteral(": no problems, 12 notes\n"))) << run.out.toStdString();
+  QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  lines.removeLast();
+  for (const QString& line : lines) EXPECT_TRUE(line.contains(QLatin1String(": note: "))) << line.toStdString();
+}
+
+// The check reports the line at fault and fails; the disc named by the current folder when
+// none is given.
+TEST(CommandLine, CheckOfABrokenDiscReportsTheLineAndFails) {
+  QTemporaryDir dir;
+  std::filesystem::copy(kSampleDisc.toStdString(), dir.path().toStdString(), std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("Database/Video/ashen.mpg"))));
+
+  const Outcome run = vokt({QStringLiteral("--check")}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_TRUE(lines.contains(QStringLiteral("Database/Control/featur3.txt:14: movie Database/Video/ashen.mpg is not on the disc")))
+      << run.out.toStdString();
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines.last().endsWith(QLatin1String(": 1 problem, 12 notes"))) << run.out.toStdString();
+}
+
+}  // namespace
+}  // namespace vokt
