@@ -25,7 +25,7 @@ struct Parser {
   Parser() {
     parser.setApplicationDescription(QStringLiteral("The cover disc's menu, started on the disc's root."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({help, version, check});
+    parser.addOptions({help, version, check, proof});
     parser.addPositionalArgument(QStringLiteral("DISC"),
                                  QStringLiteral("The disc's root folder (the current folder when none is named)."),
                                  QStringLiteral("[DISC]"));
@@ -65,7 +65,13 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& curren
     line.text = QStringLiteral("vokt %1\n").arg(QStringLiteral(VOKT_VERSION));
     return line;
   }
+  if (p.parser.isSet(p.check) && p.parser.isSet(p.proof))
+    return fail(QStringLiteral("--check and --proof do not go together"), true);
   if (p.parser.isSet(p.check)) line.action = CommandLine::Action::Check;
+  if (p.parser.isSet(p.proof)) {
+    line.action = CommandLine::Action::Proof;
+    line.proofOut = p.parser.value(p.proof);
+  }
   const QStringList rest = p.parser.positionalArguments();
   if (rest.size() > 1) return fail(QStringLiteral("one disc at a time: %1").arg(rest.join(QLatin1Char(' '))), true);
   line.disc = rest.isEmpty() ? currentFolder : rest.first();

@@ -1,6 +1,9 @@
 #include "app/editor_commands.h"
 
+#include <QSaveFile>
+
 #include "app/command_line.h"
+#include "app/proof_sheet.h"
 #include "control/disc_check.h"
 
 namespace vokt {
@@ -35,7 +38,23 @@ int runCheck(const QString& disc, std::FILE* out) {
   return faultCount(problems) == 0 ? 0 : 1;
 }
 
+int runProof(const QString& disc, const QString& file, std::FILE* out, std::FILE* err) {
+  const ProofSheet sheet = makeProofSheet(disc);
+  QSaveFile save(file);
+  if (!save.open(QIODevice::WriteOnly) || save.write(sheet.html) != sheet.html.size() || !save.commit()) {
+    print(err, QStringLiteral("vokt: cannot write %1: %2").arg(file, save.errorString()));
+    return 2;
+  }
+  print(out, QStringLiteral("%1: proof sheet of %2 features written to %3, %4")
+                 .arg(disc)
+                 .arg(sheet.features)
+                 .arg(file, sheet.faults == 0 ? QStringLiteral("no problems")
+                                              : counted(sheet.faults, "problem", "problems") + QStringLiteral(" marked")));
+  return 0;
+}
+
 int runEditorCommand(const CommandLine& line) {
+  if (line.action == CommandLine::Action::Proof) return runProof(line.disc, line.proofOut, stdout, stderr);
   return runCheck(line.disc, stdout);
 }
 

@@ -12,6 +12,11 @@ struct CommandLine;
 // Returns the exit status: 0 when the disc is sound, 1 when anything is wrong.
 int runCheck(const QString& disc, std::FILE* out);
 
+// Writes the proof sheet of the disc to `file` and says so on `out`. Returns 0 when it is
+// written (whatever the disc's problems, which the sheet shows), 2 with a line on `err` when
+// the file cannot be written.
+int runProof(const QString& disc, const QString& file, std::FILE* out, std::FILE* err);
+
 // Runs --check or --proof as the command line asks; a GUI application must exist.
 int runEditorCommand(const CommandLine& line);
 

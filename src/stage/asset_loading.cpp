@@ -35,18 +35,6 @@ void loadItem(Menu& m, ImageItem& item, const QString& path, Keying keying) {
   item.restore();
 }
 
-// The key's value in Ctr.txt names the colour key, or is "opaque" for a picture shown whole.
-void loadNamed(Menu& m, ImageItem& item, const QString& path, const QString& key) {
-  item.setPicture(loadBitmap(m.disc, path));
-  const QString value = lookupValue(m.controlbox, key);
-  if (value == QLatin1String("opaque")) {
-    item.setTransparent(false);
-  } else {
-    item.setTransparent(true);
-    item.setKey(colourOfName(value));
-  }
-  item.restore();
-}
 
 // A layout value is either a number or "-1", which asks for a random one.
 bool isRandom(const QString& value) { return value == QLatin1String("-1"); }
@@ -114,6 +102,21 @@ void placeWindowGroup(Menu& m) {
 
 }  // namespace
 
+// The key's value in Ctr.txt names the colour key, or is "opaque" for a picture shown whole.
+void loadNamedPicture(Menu& m, ImageItem& item, const QString& path, const QString& key) {
+  item.setPicture(loadBitmap(m.disc, path));
+  const QString value = lookupValue(m.controlbox, key);
+  if (value == QLatin1String("opaque")) {
+    item.setTransparent(false);
+  } else {
+    item.setTransparent(true);
+    item.setKey(colourOfName(value));
+  }
+  item.restore();
+}
+
+void loadCornerKeyedPicture(Menu& m, ImageItem& item, const QString& path) { loadItem(m, item, path, Keying::Corner); }
+
 void LoadStageAssets(Menu& m) {
   const QString ymethod = lookupValue(m.controlbox, QStringLiteral("*ymethod"));
   const QString bgymethod = lookupValue(m.controlbox, QStringLiteral("*bgymethod"));
@@ -136,10 +139,10 @@ void LoadStageAssets(Menu& m) {
 
   // Both looks of a thumbnail share the feature's key.
   for (int n = 0; n < features; ++n)
-    loadNamed(m, m.ImageList.item(n), numbered(kDatabaseImages, "ImageA", n),
+    loadNamedPicture(m, m.ImageList.item(n), numbered(kDatabaseImages, "ImageA", n),
               QStringLiteral("*xpr") + QString::number(n));
   for (int n = 0; n < features; ++n)
-    loadNamed(m, m.ImageList1.item(n), numbered(kDatabaseImages, "ImageB", n),
+    loadNamedPicture(m, m.ImageList1.item(n), numbered(kDatabaseImages, "ImageB", n),
               QStringLiteral("*xpr") + QString::number(n));
   placeThumbnails(m, xmethod, ymethod);
 
@@ -184,7 +187,7 @@ void LoadStageAssets(Menu& m) {
   m.bexit = loadBitmap(m.disc, kEngineImages + QStringLiteral("mapexit.bmp"));
 
   for (int k = 0; k < 3; ++k)
-    loadNamed(m, m.BGSpriteList.item(k), numbered(kDatabaseImages, "BGspr", k),
+    loadNamedPicture(m, m.BGSpriteList.item(k), numbered(kDatabaseImages, "BGspr", k),
               QStringLiteral("*bgxpr") + QString::number(k));
 
   for (int k = 1; k <= 8; ++k)

@@ -2,13 +2,22 @@
 // Loading every picture of the stage and the side panel, once, and giving every sprite its
 // first place.
 
+#include <QString>
+
 namespace vokt {
 
+class ImageItem;
 class Menu;
 
 // Loads the pictures in their fixed order and places thumbnails, headers, background sprites,
 // tabs and the window group; runs the banner set-up on the way. A picture that cannot be read
 // ends the loading at that file.
 void LoadStageAssets(Menu& m);
+
+// One picture as the stage shows it, loaded and restored into `item`: keyed as the value of
+// `key` in Ctr.txt says ("opaque", or the name of the key colour), or keyed by its top-left
+// pixel. Fail as loading does, with "Cannot open file <path>" or "Bitmap image is not valid".
+void loadNamedPicture(Menu& m, ImageItem& item, const QString& path, const QString& key);
+void loadCornerKeyedPicture(Menu& m, ImageItem& item, const QString& path);
 
 }  // namespace vokt

@@ -47,7 +47,7 @@ TEST(CommandLine, HelpAndVersionPrintAndSucceed) {
   const Outcome help = vokt({QStringLiteral("--help")});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.startsWith(QLatin1String("Usage: vokt [options] [DISC]\n"))) << help.out.toStdString();
-  for (const char* option : {"--check", "--version"})
+  for (const char* option : {"--check", "--proof <OUT>", "--version"})
     EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
   EXPECT_EQ(help.err, QString());
 
@@ -71,6 +71,8 @@ TEST(CommandLine, MistakesExitWithStatusTwoAndOpenNoWindow) {
   };
   const Case cases[] = {
       {{QStringLiteral("--bogus")}, QStringLiteral("vokt: Unknown option 'bogus'."), true},
+      {{QStringLiteral("--proof")}, QStringLiteral("vokt: Missing value after '--proof'."), true},
+      {{QStringLiteral("--check"), QStringLiteral("--proof"), file}, QStringLiteral("vokt: --check and --proof do not go together"), true},
       {{missing}, QStringLiteral("vokt: %1 is not a folder").arg(missing), false},
       {{file}, QStringLiteral("vokt: %1 is not a folder").arg(file), false},
       {{QStringLiteral("--check"), missing}, QStringLiteral("vokt: %1 is not a folder").arg(missing), false},
@@ -109,6 +111,23 @@ TEST(CommandLine, CheckOfABrokenDiscReportsTheLineAndFails) {
       << run.out.toStdString();
   ASSERT_FALSE(lines.isEmpty());
   EXPECT_TRUE(lines.last().endsWith(QLatin1String(": 1 problem, 12 notes"))) << run.out.toStdString();
+}
+
+TEST(CommandLine, ProofWritesTheSheetOrSaysWhyNot) {
+  QTemporaryDir dir;
+  const QString sheet = dir.filePath(QStringLiteral("proof.html"));
+  const Outcome written = vokt({QStringLiteral("--proof"), sheet, kSampleDisc});
+  EXPECT_EQ(written.status, 0) << written.err.toStdString();
+  EXPECT_EQ(written.out, QStringLiteral("%1: proof sheet of 16 features written to %2, no problems\n").arg(kSampleDisc, sheet));
+  QFile f(sheet);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("<!DOCTYPE html>"));
+
+  const QString nowhere = dir.filePath(QStringLiteral("missing/proof.html"));
+  const Outcome refused = vokt({QStringLiteral("--proof"), nowhere, kSampleDisc});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_TRUE(refused.err.startsWith(QStringLiteral("vokt: cannot write %1: ").arg(nowhere))) << refused.err.toStdString();
+  EXPECT_FALSE(QFile::exists(nowhere));
 }
 
 }  // namespace
