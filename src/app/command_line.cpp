@@ -9,26 +9,30 @@ namespace {
 
 struct Parser {
   QCommandLineParser parser;
-  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
+  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                          QStringLiteral("Show this help and exit.")};
   QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                              QStringLiteral("Show the version and exit.")};
-  QCommandLineOption check{QStringLiteral("check"),
-                           QStringLiteral("Check the disc without opening a window: one line per problem as "
-                                          "path:line: message, then a summary. Exit 0 when the disc is sound, "
-                                          "1 when anything is wrong.")};
-  QCommandLineOption proof{QStringLiteral("proof"),
-                           QStringLiteral("Write a proof sheet of the issue to OUT: one HTML file with every "
-                                          "feature, its pictures, texts, launch lists and movies, the adverts "
-                                          "and the settings, and every problem --check finds."),
-                           QStringLiteral("OUT")};
+  QCommandLineOption check{
+      QStringLiteral("check"),
+      QStringLiteral("Check the disc without opening a window: one line per problem as "
+                     "path:line: message, then a summary. Exit 0 when the disc is sound, "
+                     "1 when anything is wrong.")};
+  QCommandLineOption proof{
+      QStringLiteral("proof"),
+      QStringLiteral("Write a proof sheet of the issue to OUT: one HTML file with every "
+                     "feature, its pictures, texts, launch lists and movies, the adverts "
+                     "and the settings, and every problem --check finds."),
+      QStringLiteral("OUT")};
 
   Parser() {
     parser.setApplicationDescription(QStringLiteral("The cover disc's menu, started on the disc's root."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({help, version, check, proof});
-    parser.addPositionalArgument(QStringLiteral("DISC"),
-                                 QStringLiteral("The disc's root folder (the current folder when none is named)."),
-                                 QStringLiteral("[DISC]"));
+    parser.addPositionalArgument(
+        QStringLiteral("DISC"),
+        QStringLiteral("The disc's root folder (the current folder when none is named)."),
+        QStringLiteral("[DISC]"));
   }
 
   // Without an application object the parser has no program name; ours is fixed.
@@ -73,7 +77,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& curren
     line.proofOut = p.parser.value(p.proof);
   }
   const QStringList rest = p.parser.positionalArguments();
-  if (rest.size() > 1) return fail(QStringLiteral("one disc at a time: %1").arg(rest.join(QLatin1Char(' '))), true);
+  if (rest.size() > 1)
+    return fail(QStringLiteral("one disc at a time: %1").arg(rest.join(QLatin1Char(' '))), true);
   line.disc = rest.isEmpty() ? currentFolder : rest.first();
   if (!QFileInfo(line.disc).isDir()) return fail(QStringLiteral("%1 is not a folder").arg(line.disc), false);
   return line;

@@ -48,8 +48,9 @@ int runProof(const QString& disc, const QString& file, std::FILE* out, std::FILE
   print(out, QStringLiteral("%1: proof sheet of %2 features written to %3, %4")
                  .arg(disc)
                  .arg(sheet.features)
-                 .arg(file, sheet.faults == 0 ? QStringLiteral("no problems")
-                                              : counted(sheet.faults, "problem", "problems") + QStringLiteral(" marked")));
+                 .arg(file, sheet.faults == 0
+                                ? QStringLiteral("no problems")
+                                : counted(sheet.faults, "problem", "problems") + QStringLiteral(" marked")));
   return 0;
 }
 

@@ -11,8 +11,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/app_ports.h"
-#include "app/editor_commands.h"
 #include "app/command_line.h"
+#include "app/editor_commands.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/splash_window.h"

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-
 #include <algorithm>
 #include <functional>
 
@@ -32,15 +31,19 @@ constexpr int kFeaturePictureItem = 9;
 const char* const kCategoryNames[] = {"Demos", "Utilities", "Previews", "Strategies", "Xtras"};
 
 // The section tabs, by their place in the section mask.
-const char* const kTabNames[] = {"Demos", "Patches", "Utilities", "Maps", "Interviews", "Strategy", "AV movie", "Web link"};
+const char* const kTabNames[] = {"Demos",      "Patches",  "Utilities", "Maps",
+                                 "Interviews", "Strategy", "AV movie",  "Web link"};
 
 // The launcher sections: their place in the mask and the value their list comes from.
 struct LaunchList {
   int tab;
   QString Menu::*value;
 };
-const LaunchList kLaunchLists[] = {{0, &Menu::DemoPath},   {1, &Menu::PatchesPath}, {2, &Menu::ToolsPath},
-                                   {3, &Menu::MapsGif},    {5, &Menu::StrategyGif}};
+const LaunchList kLaunchLists[] = {{0, &Menu::DemoPath},
+                                   {1, &Menu::PatchesPath},
+                                   {2, &Menu::ToolsPath},
+                                   {3, &Menu::MapsGif},
+                                   {5, &Menu::StrategyGif}};
 
 struct Movie {
   const char* role;
@@ -107,10 +110,11 @@ class SheetWriter {
     html_ += QStringLiteral("<p>%1 features on %2. %3.</p>\n")
                  .arg(m.FeatureCount)
                  .arg(escaped(QDir(root_).absolutePath()))
-                 .arg(faults == 0 ? QStringLiteral("The disc check finds no problems")
-                                  : QStringLiteral("<span class=\"missing\">The disc check finds %1 %2</span>")
-                                        .arg(faults)
-                                        .arg(faults == 1 ? QStringLiteral("problem") : QStringLiteral("problems")));
+                 .arg(faults == 0
+                          ? QStringLiteral("The disc check finds no problems")
+                          : QStringLiteral("<span class=\"missing\">The disc check finds %1 %2</span>")
+                                .arg(faults)
+                                .arg(faults == 1 ? QStringLiteral("problem") : QStringLiteral("problems")));
     if (hasProblems(-1)) {
       html_ += QStringLiteral("<section id=\"disc\"><h2>The disc as a whole</h2>\n");
       problemList(-1);
@@ -130,7 +134,8 @@ class SheetWriter {
   }
 
   bool hasProblems(int feature) const {
-    return std::any_of(problems_.begin(), problems_.end(), [feature](const DiscProblem& p) { return p.feature == feature; });
+    return std::any_of(problems_.begin(), problems_.end(),
+                       [feature](const DiscProblem& p) { return p.feature == feature; });
   }
 
   void problemList(int feature) {
@@ -150,10 +155,11 @@ class SheetWriter {
     QString image;
     try {
       load(item);
-      image = QStringLiteral("<div class=\"stage\"><img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"\"></div>")
-                  .arg(pngSource(item.drawable()))
-                  .arg(item.width())
-                  .arg(item.height());
+      image =
+          QStringLiteral("<div class=\"stage\"><img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"\"></div>")
+              .arg(pngSource(item.drawable()))
+              .arg(item.width())
+              .arg(item.height());
     } catch (const DiscError& e) {
       image = QStringLiteral("<div class=\"missing\">%1</div>").arg(escaped(e.text()));
     }
@@ -195,11 +201,13 @@ class SheetWriter {
       m.guarded([&] { FillTextPanel(m, block); });
       if (m.textbox2.lines.isEmpty()) return;
       html_ += QStringLiteral("<h3>%1</h3><div class=\"panel\">").arg(escaped(heading));
-      for (const QString& line : panelLines(m.textbox2.lines)) html_ += QStringLiteral("<div>%1</div>").arg(escaped(line));
+      for (const QString& line : panelLines(m.textbox2.lines))
+        html_ += QStringLiteral("<div>%1</div>").arg(escaped(line));
       html_ += QStringLiteral("</div>\n");
     };
     panel(QStringLiteral("Introduction"), kIntroductionText);
-    for (std::size_t k = 0; k < kSectionTexts.size(); ++k) panel(QLatin1String(kTabNames[k]), kSectionTexts[k]);
+    for (std::size_t k = 0; k < kSectionTexts.size(); ++k)
+      panel(QLatin1String(kTabNames[k]), kSectionTexts[k]);
   }
 
   void launchLists() {
@@ -218,8 +226,9 @@ class SheetWriter {
       }
     }
     if (rows.isEmpty()) return;
-    html_ += QStringLiteral("<h3>Launch lists</h3><table><tr><th>Section</th><th>Button</th><th>Target</th>"
-                            "<th>Opens</th></tr>%1</table>\n")
+    html_ += QStringLiteral(
+                 "<h3>Launch lists</h3><table><tr><th>Section</th><th>Button</th><th>Target</th>"
+                 "<th>Opens</th></tr>%1</table>\n")
                  .arg(rows);
   }
 
@@ -239,7 +248,9 @@ class SheetWriter {
                   .arg(QLatin1String(movie.role), escaped(value), facts);
     }
     if (rows.isEmpty()) return;
-    html_ += QStringLiteral("<h3>Movies</h3><table><tr><th>Role</th><th>File</th><th>Movie</th></tr>%1</table>\n").arg(rows);
+    html_ +=
+        QStringLiteral("<h3>Movies</h3><table><tr><th>Role</th><th>File</th><th>Movie</th></tr>%1</table>\n")
+            .arg(rows);
   }
 
   void feature(int n) {
@@ -259,10 +270,12 @@ class SheetWriter {
     const QString images = QStringLiteral("Database\\Images\\");
     html_ += QStringLiteral("<div class=\"pictures\">");
     figure(QStringLiteral("Thumbnail"), [&](ImageItem& item) {
-      loadNamedPicture(m, item, images + QStringLiteral("ImageA%1.bmp").arg(n), QStringLiteral("*xpr%1").arg(n));
+      loadNamedPicture(m, item, images + QStringLiteral("ImageA%1.bmp").arg(n),
+                       QStringLiteral("*xpr%1").arg(n));
     });
     figure(QStringLiteral("Under the pointer"), [&](ImageItem& item) {
-      loadNamedPicture(m, item, images + QStringLiteral("ImageB%1.bmp").arg(n), QStringLiteral("*xpr%1").arg(n));
+      loadNamedPicture(m, item, images + QStringLiteral("ImageB%1.bmp").arg(n),
+                       QStringLiteral("*xpr%1").arg(n));
     });
     figure(QStringLiteral("Banner"), [&](ImageItem& item) {
       loadCornerKeyedPicture(m, item, images + QStringLiteral("Banner%1.bmp").arg(n));
@@ -280,7 +293,8 @@ class SheetWriter {
       }
     }
     if (unread.isEmpty())
-      figure(QStringLiteral("Window picture"), [&](ImageItem& item) { item = m.Imagelist3.item(kFeaturePictureItem); });
+      figure(QStringLiteral("Window picture"),
+             [&](ImageItem& item) { item = m.Imagelist3.item(kFeaturePictureItem); });
     html_ += QStringLiteral("</div>\n");
     if (!unread.isEmpty()) {
       html_ += QStringLiteral("<p class=\"missing\">%1</p>\n</section>\n").arg(escaped(unread));
@@ -318,8 +332,9 @@ class SheetWriter {
         QString shown = QStringLiteral("<span class=\"missing\">%1 is missing</span>").arg(escaped(gif));
         QByteArray bytes;
         if (disc_.isFile(gif) && menu_.guarded([&] { bytes = disc_.read(gif); })) {
-          shown = QStringLiteral("<img src=\"data:image/gif;base64,%1\" width=\"130\" height=\"30\" alt=\"\"> %2")
-                      .arg(QString::fromLatin1(bytes.toBase64()), escaped(gif));
+          shown =
+              QStringLiteral("<img src=\"data:image/gif;base64,%1\" width=\"130\" height=\"30\" alt=\"\"> %2")
+                  .arg(QString::fromLatin1(bytes.toBase64()), escaped(gif));
         }
         html_ += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
                      .arg(escaped(lines[i]), shown, target(lines[i + 2]));
@@ -334,7 +349,8 @@ class SheetWriter {
     html_ += QStringLiteral("<h3>%1</h3><table>").arg(escaped(heading));
     for (qsizetype i = 0; i + 1 < lines.size(); ++i)
       if (lines[i].startsWith(QLatin1Char('*')))
-        html_ += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(escaped(lines[i]), escaped(lines[i + 1]));
+        html_ +=
+            QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(escaped(lines[i]), escaped(lines[i + 1]));
     html_ += QStringLiteral("</table>\n");
   }
 

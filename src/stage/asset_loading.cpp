@@ -35,7 +35,6 @@ void loadItem(Menu& m, ImageItem& item, const QString& path, Keying keying) {
   item.restore();
 }
 
-
 // A layout value is either a number or "-1", which asks for a random one.
 bool isRandom(const QString& value) { return value == QLatin1String("-1"); }
 
@@ -140,10 +139,10 @@ void LoadStageAssets(Menu& m) {
   // Both looks of a thumbnail share the feature's key.
   for (int n = 0; n < features; ++n)
     loadNamedPicture(m, m.ImageList.item(n), numbered(kDatabaseImages, "ImageA", n),
-              QStringLiteral("*xpr") + QString::number(n));
+                     QStringLiteral("*xpr") + QString::number(n));
   for (int n = 0; n < features; ++n)
     loadNamedPicture(m, m.ImageList1.item(n), numbered(kDatabaseImages, "ImageB", n),
-              QStringLiteral("*xpr") + QString::number(n));
+                     QStringLiteral("*xpr") + QString::number(n));
   placeThumbnails(m, xmethod, ymethod);
 
   for (int k = 0; k < 5; ++k)
@@ -188,7 +187,7 @@ void LoadStageAssets(Menu& m) {
 
   for (int k = 0; k < 3; ++k)
     loadNamedPicture(m, m.BGSpriteList.item(k), numbered(kDatabaseImages, "BGspr", k),
-              QStringLiteral("*bgxpr") + QString::number(k));
+                     QStringLiteral("*bgxpr") + QString::number(k));
 
   for (int k = 1; k <= 8; ++k)
     loadItem(m, m.tablist.item(k - 1), numbered(kEngineImages, "ctab", k), Keying::Corner);

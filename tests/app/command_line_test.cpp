@@ -23,7 +23,8 @@ Outcome vokt(const QStringList& arguments, const QString& folder = {}) {
   QProcess process;
   if (!folder.isEmpty()) process.setWorkingDirectory(folder);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    env.remove(QString::fromLatin1(name));
   process.setProcessEnvironment(env);
   process.start(QStringLiteral(VOKT_PROGRAM), arguments);
   if (!process.waitForFinished(30000)) {
@@ -72,7 +73,9 @@ TEST(CommandLine, MistakesExitWithStatusTwoAndOpenNoWindow) {
   const Case cases[] = {
       {{QStringLiteral("--bogus")}, QStringLiteral("vokt: Unknown option 'bogus'."), true},
       {{QStringLiteral("--proof")}, QStringLiteral("vokt: Missing value after '--proof'."), true},
-      {{QStringLiteral("--check"), QStringLiteral("--proof"), file}, QStringLiteral("vokt: --check and --proof do not go together"), true},
+      {{QStringLiteral("--check"), QStringLiteral("--proof"), file},
+       QStringLiteral("vokt: --check and --proof do not go together"),
+       true},
       {{missing}, QStringLiteral("vokt: %1 is not a folder").arg(missing), false},
       {{file}, QStringLiteral("vokt: %1 is not a folder").arg(file), false},
       {{QStringLiteral("--check"), missing}, QStringLiteral("vokt: %1 is not a folder").arg(missing), false},
@@ -91,23 +94,27 @@ TEST(CommandLine, MistakesExitWithStatusTwoAndOpenNoWindow) {
 TEST(CommandLine, CheckOfTheSampleDiscFindsNoProblems) {
   const Outcome run = vokt({QStringLiteral("--check"), kSampleDisc});
   EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
-  EXPECT_TRUE(run.out.endsWith(kSampleDisc + QStringLiteral(": no problems, 12 notes\n"))) << run.out.toStdString();
+  EXPECT_TRUE(run.out.endsWith(kSampleDisc + QStringLiteral(": no problems, 12 notes\n")))
+      << run.out.toStdString();
   QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   lines.removeLast();
-  for (const QString& line : lines) EXPECT_TRUE(line.contains(QLatin1String(": note: "))) << line.toStdString();
+  for (const QString& line : lines)
+    EXPECT_TRUE(line.contains(QLatin1String(": note: "))) << line.toStdString();
 }
 
 // The check reports the line at fault and fails; the disc named by the current folder when
 // none is given.
 TEST(CommandLine, CheckOfABrokenDiscReportsTheLineAndFails) {
   QTemporaryDir dir;
-  std::filesystem::copy(kSampleDisc.toStdString(), dir.path().toStdString(), std::filesystem::copy_options::recursive);
+  std::filesystem::copy(kSampleDisc.toStdString(), dir.path().toStdString(),
+                        std::filesystem::copy_options::recursive);
   ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("Database/Video/ashen.mpg"))));
 
   const Outcome run = vokt({QStringLiteral("--check")}, dir.path());
   EXPECT_EQ(run.status, 1);
   const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  EXPECT_TRUE(lines.contains(QStringLiteral("Database/Control/featur3.txt:14: movie Database/Video/ashen.mpg is not on the disc")))
+  EXPECT_TRUE(lines.contains(
+      QStringLiteral("Database/Control/featur3.txt:14: movie Database/Video/ashen.mpg is not on the disc")))
       << run.out.toStdString();
   ASSERT_FALSE(lines.isEmpty());
   EXPECT_TRUE(lines.last().endsWith(QLatin1String(": 1 problem, 12 notes"))) << run.out.toStdString();
@@ -118,7 +125,9 @@ TEST(CommandLine, ProofWritesTheSheetOrSaysWhyNot) {
   const QString sheet = dir.filePath(QStringLiteral("proof.html"));
   const Outcome written = vokt({QStringLiteral("--proof"), sheet, kSampleDisc});
   EXPECT_EQ(written.status, 0) << written.err.toStdString();
-  EXPECT_EQ(written.out, QStringLiteral("%1: proof sheet of 16 features written to %2, no problems\n").arg(kSampleDisc, sheet));
+  EXPECT_EQ(
+      written.out,
+      QStringLiteral("%1: proof sheet of 16 features written to %2, no problems\n").arg(kSampleDisc, sheet));
   QFile f(sheet);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().startsWith("<!DOCTYPE html>"));
@@ -126,7 +135,8 @@ TEST(CommandLine, ProofWritesTheSheetOrSaysWhyNot) {
   const QString nowhere = dir.filePath(QStringLiteral("missing/proof.html"));
   const Outcome refused = vokt({QStringLiteral("--proof"), nowhere, kSampleDisc});
   EXPECT_EQ(refused.status, 2);
-  EXPECT_TRUE(refused.err.startsWith(QStringLiteral("vokt: cannot write %1: ").arg(nowhere))) << refused.err.toStdString();
+  EXPECT_TRUE(refused.err.startsWith(QStringLiteral("vokt: cannot write %1: ").arg(nowhere)))
+      << refused.err.toStdString();
   EXPECT_FALSE(QFile::exists(nowhere));
 }
 

@@ -11,8 +11,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QUrl>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <filesystem>
 
 #include "control/control_list.h"
@@ -38,7 +38,8 @@ QString featurePart(const QString& page, int n) {
 // A copy of the sample disc to damage.
 struct DiscCopy {
   DiscCopy() {
-    std::filesystem::copy(kSampleDisc.toStdString(), dir.path().toStdString(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(kSampleDisc.toStdString(), dir.path().toStdString(),
+                          std::filesystem::copy_options::recursive);
   }
   void setValue(const QString& file, const QString& key, const QString& value) {
     QFile f(dir.filePath(file));
@@ -96,17 +97,20 @@ TEST(ProofSheet, EachProblemStandsAtItsFeature) {
   const ProofSheet sheet = makeProofSheet(copy.dir.path());
   const QString page = html(sheet);
   EXPECT_EQ(sheet.faults, 4);
-  EXPECT_TRUE(featurePart(page, 3).contains(
-      QStringLiteral("<li>Database/Control/featur3.txt:14: movie Database/Video/ashen.mpg is not on the disc</li>")));
-  EXPECT_TRUE(featurePart(page, 0).contains(QStringLiteral(
-      "<li>Database/Control/featur0.txt:4: *Demo Path: launch target Exes/Demos/Starfall/install.sh is not on the disc</li>")));
+  EXPECT_TRUE(featurePart(page, 3).contains(QStringLiteral(
+      "<li>Database/Control/featur3.txt:14: movie Database/Video/ashen.mpg is not on the disc</li>")));
+  EXPECT_TRUE(featurePart(page, 0).contains(
+      QStringLiteral("<li>Database/Control/featur0.txt:4: *Demo Path: launch target "
+                     "Exes/Demos/Starfall/install.sh is not on the disc</li>")));
   EXPECT_TRUE(featurePart(page, 0).contains(QStringLiteral("Exes/Demos/Starfall/install.sh is missing")));
-  EXPECT_TRUE(featurePart(page, 5).contains(QStringLiteral("<li>Database/Images/Banner5.bmp: the picture is missing</li>")));
+  EXPECT_TRUE(featurePart(page, 5).contains(
+      QStringLiteral("<li>Database/Images/Banner5.bmp: the picture is missing</li>")));
   // The rest of feature 5 is still there.
   EXPECT_EQ(featurePart(page, 5).count(QStringLiteral("src=\"data:image/png;base64,")), 3);
   const qsizetype disc = page.indexOf(QStringLiteral("id=\"disc\""));
   ASSERT_GE(disc, 0);
-  const qsizetype tab = page.indexOf(QStringLiteral("<li>Engine/Images/ctab3.bmp: the picture is missing</li>"));
+  const qsizetype tab =
+      page.indexOf(QStringLiteral("<li>Engine/Images/ctab3.bmp: the picture is missing</li>"));
   EXPECT_GT(tab, disc);
   EXPECT_LT(tab, page.indexOf(QStringLiteral("id=\"feature-0\"")));
 }
@@ -122,8 +126,10 @@ TEST(ProofSheet, AFeatureTheWindowCannotReadIsStillShown) {
   f.write(lines.mid(0, 21).join('\n'));
   f.close();
   const QString part = featurePart(html(makeProofSheet(copy.dir.path())), 2);
-  EXPECT_TRUE(part.contains(QStringLiteral("<li>Database/Control/featur2.txt:21: key *FeatureURL has no value line</li>")));
-  EXPECT_TRUE(part.contains(QStringLiteral("The window cannot read this feature: List index out of bounds (21)")));
+  EXPECT_TRUE(part.contains(
+      QStringLiteral("<li>Database/Control/featur2.txt:21: key *FeatureURL has no value line</li>")));
+  EXPECT_TRUE(
+      part.contains(QStringLiteral("The window cannot read this feature: List index out of bounds (21)")));
   EXPECT_EQ(part.count(QStringLiteral("src=\"data:image/png;base64,")), 3);
   EXPECT_FALSE(part.contains(QStringLiteral("Tabs:")));
 }
@@ -136,7 +142,8 @@ bool appearsIn(const QImage& shot, const QImage& picture, QRgb key) {
       if ((picture.pixel(x, y) & 0xFFFFFFu) != key) opaque.append(QPoint(x, y));
   if (opaque.isEmpty()) return false;
   auto near = [](QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 && std::abs(qBlue(a) - qBlue(b)) <= 2;
+    return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 2;
   };
   const QPoint first = opaque.first();
   for (int y = first.y(); y + picture.height() - first.y() <= shot.height(); ++y)
@@ -162,13 +169,15 @@ TEST(ProofSheet, ABrowserDrawsTheFirstThumbnail) {
     f.write(makeProofSheet(kSampleDisc).html);
   }
   QProcess browser;
-  browser.start(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                           QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-                           QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                           QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")),
-                           QStringLiteral("--hide-scrollbars"), QStringLiteral("--force-device-scale-factor=1"),
-                           QStringLiteral("--force-color-profile=srgb"), QStringLiteral("--window-size=1000,800"),
-                           QStringLiteral("--screenshot=") + shot, QUrl::fromLocalFile(page).toString()});
+  browser.start(
+      chromium,
+      {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+       QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+       QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+       QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")),
+       QStringLiteral("--hide-scrollbars"), QStringLiteral("--force-device-scale-factor=1"),
+       QStringLiteral("--force-color-profile=srgb"), QStringLiteral("--window-size=1000,800"),
+       QStringLiteral("--screenshot=") + shot, QUrl::fromLocalFile(page).toString()});
   ASSERT_TRUE(browser.waitForFinished(120000)) << "chromium did not finish";
   const QImage screenshot(shot);
   ASSERT_FALSE(screenshot.isNull()) << browser.readAllStandardError().toStdString();
