@@ -1,41 +1,38 @@
 #include "platform/bitmap.h"
 
-#include <QBuffer>
-#include <QImageReader>
-#include <QList>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/disc_path.h"
-#include "platform/picture_prefetch.h"
 #include "platform/error_report.h"
+#include "platform/picture_prefetch.h"
 
 namespace vokt {
 
 namespace {
 
-// Everything is checked here before a pixel is decoded: Qt's BMP reader stops quietly on a short
-// file and clamps runaway RLE runs, and hands back a half-filled picture as valid. A disc
-// picture that is cut short or corrupt must instead fail loudly, so the checks below decide
-// validity, and Qt decodes only the uncompressed formats of 1, 4, 8, 24 and 32 bits, which it
-// gets right. Run-length and 16-bit pictures are decoded here.
+// Every picture is decoded here, and everything is checked before or while a pixel is decoded:
+// a picture that is cut short or corrupt fails loudly instead of showing half-filled.
 
 constexpr qsizetype kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeader = 12;   // OS/2 1.x: 16-bit width and height, 3-byte palette
 constexpr std::uint32_t kInfoHeader = 40;   // the common one
-constexpr std::uint32_t kOs2v2Header = 64;  // read like the 40-byte header, as Qt does
-constexpr std::uint32_t kV4Header = 108;    // adds the alpha mask and colour space
+constexpr std::uint32_t kV2Header = 52;     // adds the red, green and blue masks
+constexpr std::uint32_t kV3Header = 56;     // adds the alpha mask
+constexpr std::uint32_t kOs2v2Header = 64;  // read like the 40-byte header
+constexpr std::uint32_t kV4Header = 108;    // adds the colour space
 constexpr std::uint32_t kV5Header = 124;
 
 constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kRle4 = 2;
 constexpr std::uint32_t kBitfields = 3;
-
-// No disc picture comes near this; it keeps a forged header from asking for gigabytes.
-constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26;
-constexpr int kMaxSide = 32768;
+constexpr std::uint32_t kAlphaBitfields = 6;
 
 class Bytes {
  public:
@@ -65,13 +62,14 @@ struct Header {
   bool topDown = false;
   int bitCount = 0;
   std::uint32_t compression = kRgb;
-  int paletteSize = 0;          // entries the file really holds and pixels may use
-  bool clampedPalette = false;  // the file declared more entries than its bit depth allows
+  int paletteSize = 0;  // entries the file really holds and pixels may use
   qsizetype paletteStart = 0;
   int paletteEntrySize = 4;
   qsizetype dataStart = 0;
-  std::uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha for 16 bits per pixel
+  std::uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha of 16- and 32-bit pixels
 };
+
+bool rle(const Header& h) { return h.compression == kRle8 || h.compression == kRle4; }
 
 // Parses and checks the headers; false when the file cannot be a bitmap.
 bool readHeader(const Bytes& b, Header& h) {
@@ -83,15 +81,15 @@ bool readHeader(const Bytes& b, Header& h) {
   int planes = 0;
   if (h.headerSize == kCoreHeader) {
     if (!b.has(info, kCoreHeader)) return false;
-    // Signed, as Qt reads them; a negative width is then refused below.
+    // Signed, as the old readers took them; a negative width is then refused below.
     h.width = std::int16_t(b.u16(info + 4));
     rawHeight = std::int16_t(b.u16(info + 6));
     planes = b.u16(info + 8);
     h.bitCount = b.u16(info + 10);
     h.compression = kRgb;
     h.paletteEntrySize = 3;
-  } else if (h.headerSize == kInfoHeader || h.headerSize == kOs2v2Header || h.headerSize == kV4Header ||
-             h.headerSize == kV5Header) {
+  } else if (h.headerSize == kInfoHeader || h.headerSize == kV2Header || h.headerSize == kV3Header ||
+             h.headerSize == kOs2v2Header || h.headerSize == kV4Header || h.headerSize == kV5Header) {
     if (!b.has(info, h.headerSize)) return false;
     h.width = std::int32_t(b.u32(info + 4));
     rawHeight = std::int32_t(b.u32(info + 8));
@@ -114,33 +112,45 @@ bool readHeader(const Bytes& b, Header& h) {
     default:
       return false;
   }
+  const bool fields = h.compression == kBitfields || h.compression == kAlphaBitfields;
   const bool compressionFits = h.compression == kRgb || (h.compression == kRle8 && h.bitCount == 8) ||
                                (h.compression == kRle4 && h.bitCount == 4) ||
-                               (h.compression == kBitfields && (h.bitCount == 16 || h.bitCount == 32));
+                               (fields && (h.bitCount == 16 || h.bitCount == 32));
   if (!compressionFits) return false;
-  // The old header has no 16-bit form.
+  // The old header has no 16-bit form; in the OS/2 one, compression 3 is a fax code.
   if (h.headerSize == kCoreHeader && h.bitCount == 16) return false;
+  if (h.headerSize == kOs2v2Header && fields) return false;
 
   h.topDown = rawHeight < 0;
   const std::int64_t height = rawHeight < 0 ? -rawHeight : rawHeight;
-  if (h.width <= 0 || height <= 0 || h.width > kMaxSide || height > kMaxSide ||
-      std::int64_t(h.width) * height > kMaxPixels)
-    return false;
+  if (h.width <= 0 || height <= 0 || h.width > kMaxBitmapSide || height > kMaxBitmapSide) return false;
   h.height = int(height);
   // Run-length data is always stored bottom-up.
-  if (h.topDown && (h.compression == kRle8 || h.compression == kRle4)) return false;
+  if (h.topDown && rle(h)) return false;
 
-  // Bit-field masks follow a 40-byte header and are part of the larger ones.
   qsizetype tableEnd = info + h.headerSize;
-  if (h.compression == kBitfields) {
-    if (!b.has(info + kInfoHeader, 12)) return false;
-    for (int i = 0; i < 3; ++i) h.masks[i] = b.u32(info + kInfoHeader + 4 * i);
-    if (h.headerSize >= kV4Header) h.masks[3] = b.u32(info + kInfoHeader + 12);
-    if (h.headerSize < kV4Header) tableEnd += 12;
+  if (fields) {
+    // The masks are part of the larger headers, and follow the 40-byte one.
+    const int count = h.compression == kAlphaBitfields ? 4 : 3;
+    const bool inHeader = h.headerSize >= kV2Header;
+    if (!inHeader) {
+      if (!b.has(tableEnd, 4 * count)) return false;
+      tableEnd += 4 * count;
+    }
+    const int present = inHeader ? (h.headerSize >= kV3Header ? 4 : 3) : count;
+    for (int i = 0; i < present; ++i) h.masks[i] = b.u32(info + kInfoHeader + 4 * i);
   } else if (h.bitCount == 16) {
     h.masks[0] = 0x7C00;
     h.masks[1] = 0x03E0;
     h.masks[2] = 0x001F;
+  } else if (h.bitCount == 32) {
+    // The fourth byte of plain 32-bit pixels is unused, whatever is written in it.
+    h.masks[0] = 0xFF0000;
+    h.masks[1] = 0x00FF00;
+    h.masks[2] = 0x0000FF;
+  }
+  if (h.bitCount == 16) {
+    for (std::uint32_t& mask : h.masks) mask &= 0xFFFF;
   }
 
   if (h.bitCount <= 8) {
@@ -148,16 +158,13 @@ bool readHeader(const Bytes& b, Header& h) {
     if (h.paletteSize == 0) h.paletteSize = full;
     // Some writers declare more entries than the depth can index; the extra ones are unused,
     // and the pixels still start at the data offset.
-    if (h.paletteSize > full) {
-      h.paletteSize = full;
-      h.clampedPalette = true;
-    }
+    h.paletteSize = std::min(h.paletteSize, full);
     h.paletteStart = tableEnd;
     if (!b.has(tableEnd, std::int64_t(h.paletteSize) * h.paletteEntrySize)) return false;
     tableEnd += qsizetype(h.paletteSize) * h.paletteEntrySize;
   }
   // A data offset pointing into the headers is ignored and the pixels are taken right after
-  // them, as Qt does; one past the end of the file leaves no pixels.
+  // them; one past the end of the file leaves no pixels.
   h.dataStart = offBits >= std::uint32_t(tableEnd) ? qsizetype(offBits) : tableEnd;
   return h.dataStart <= b.size();
 }
@@ -170,42 +177,106 @@ bool pixelsPresent(const Bytes& b, const Header& h) {
   return b.has(h.dataStart, std::int64_t(rowStride(h)) * (h.height - 1) + lastRow);
 }
 
-// Every pixel of an uncompressed palette picture must name an entry of its palette.
-bool indicesInPalette(const Bytes& b, const Header& h) {
-  if (h.paletteSize >= (1 << h.bitCount)) return true;
+// --- The budget of decoded pictures -------------------------------------------------------------
+
+std::atomic<qsizetype> heldBytes{0};
+std::atomic<qsizetype> budgetBytes{kPictureBudgetBytes};
+
+// Pixels are kept in a block that remembers its size, so that the last copy of the picture
+// gives the bytes back when it frees them.
+struct alignas(16) BlockHeader {
+  qsizetype bytes;
+};
+
+void releaseBlock(void* block) {
+  heldBytes -= static_cast<BlockHeader*>(block)->bytes;
+  std::free(block);
+}
+
+// The pixels of one picture being decoded: w x h 32-bit pixels held against the budget. The
+// picture takes them over once it is complete; until then they are given back on any failure.
+class Canvas {
+ public:
+  Canvas(int width, int height) : width_(width), height_(height) {
+    const qsizetype bytes = qsizetype(width) * height * 4;
+    qsizetype held = heldBytes.load();
+    do {
+      if (held + bytes > budgetBytes.load()) return;
+    } while (!heldBytes.compare_exchange_weak(held, held + bytes));
+    block_ = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + std::size_t(bytes)));
+    if (!block_) {
+      heldBytes -= bytes;
+      return;
+    }
+    block_->bytes = bytes;
+  }
+  ~Canvas() {
+    if (block_) releaseBlock(block_);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  bool ok() const { return block_ != nullptr; }
+  QRgb* row(int y) { return reinterpret_cast<QRgb*>(block_ + 1) + qsizetype(width_) * y; }
+  // Row y of the file, top-down or bottom-up.
+  QRgb* fileRow(const Header& h, int y) { return row(h.topDown ? y : h.height - 1 - y); }
+  void fill(QRgb colour) { std::fill(row(0), row(0) + qsizetype(width_) * height_, colour); }
+
+  QImage finish(QImage::Format format) {
+    auto* block = std::exchange(block_, nullptr);
+    return QImage(reinterpret_cast<uchar*>(block + 1), width_, height_, qsizetype(width_) * 4, format,
+                  releaseBlock, block);
+  }
+
+ private:
+  int width_;
+  int height_;
+  BlockHeader* block_ = nullptr;
+};
+
+// --- Palette pictures -------------------------------------------------------------------------
+
+// The palette as opaque colours; entries past the file's own are never used (an index naming
+// one makes the picture invalid).
+std::array<QRgb, 256> readPalette(const Bytes& b, const Header& h) {
+  std::array<QRgb, 256> palette{};
+  for (int i = 0; i < h.paletteSize; ++i) {
+    const qsizetype at = h.paletteStart + qsizetype(i) * h.paletteEntrySize;
+    palette[std::size_t(i)] = qRgb(b.u8(at + 2), b.u8(at + 1), b.u8(at));
+  }
+  return palette;
+}
+
+// Uncompressed 1-, 4- and 8-bit pixels; false when one names an entry the palette lacks.
+bool decodeIndexed(const Bytes& b, const Header& h, Canvas& canvas) {
+  const auto palette = readPalette(b, h);
   const qsizetype stride = rowStride(h);
   for (int y = 0; y < h.height; ++y) {
-    const std::uint8_t* row = b.at(h.dataStart + stride * y);
+    const std::uint8_t* src = b.at(h.dataStart + stride * y);
+    QRgb* dst = canvas.fileRow(h, y);
     for (int x = 0; x < h.width; ++x) {
       int index = 0;
       if (h.bitCount == 8)
-        index = row[x];
+        index = src[x];
       else if (h.bitCount == 4)
-        index = (row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F;
+        index = (src[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F;
       else
-        index = (row[x / 8] >> (7 - x % 8)) & 1;
+        index = (src[x / 8] >> (7 - x % 8)) & 1;
       if (index >= h.paletteSize) return false;
+      dst[x] = palette[std::size_t(index)];
     }
   }
   return true;
 }
 
-// Decodes run-length data into palette indices; a null image unless every run stays inside its
-// row, every jump inside the picture, every index inside the palette, and the data ends with
-// the end-of-picture code (or with the end of the last row) before the file does. Qt's reader
-// clamps bad runs instead of refusing them, and leaves the pixels a jump passes over
-// uninitialised; here they are palette entry 0, every time.
-QImage decodeRle(const Bytes& b, const Header& h) {
+// Decodes run-length data; false unless every run stays inside its row, every jump inside the
+// picture, every index inside the palette, and the data ends with the end-of-picture code (or
+// with the end of the last row) before the file does. The pixels a jump passes over show
+// palette entry 0, every time.
+bool decodeRle(const Bytes& b, const Header& h, Canvas& canvas) {
   const bool four = h.compression == kRle4;
-  QImage image(h.width, h.height, QImage::Format_Indexed8);
-  if (image.isNull()) return {};
-  image.fill(0);
-  QList<QRgb> palette;
-  for (int i = 0; i < h.paletteSize; ++i) {
-    const qsizetype at = h.paletteStart + qsizetype(i) * h.paletteEntrySize;
-    palette.append(qRgb(b.u8(at + 2), b.u8(at + 1), b.u8(at)));
-  }
-  image.setColorTable(palette);
+  const auto palette = readPalette(b, h);
+  canvas.fill(palette[0]);
 
   const qsizetype end = b.size();
   qsizetype p = h.dataStart;
@@ -214,19 +285,19 @@ QImage decodeRle(const Bytes& b, const Header& h) {
   // Rows are stored bottom-up.
   const auto put = [&](int index) {
     if (index >= h.paletteSize) return false;
-    image.scanLine(h.height - 1 - y)[x++] = std::uint8_t(index);
+    canvas.row(h.height - 1 - y)[x++] = palette[std::size_t(index)];
     return true;
   };
   for (;;) {
-    if (y >= h.height) return image;  // the last row ended without an end-of-picture code
-    if (p + 2 > end) return {};
+    if (y >= h.height) return true;  // the last row ended without an end-of-picture code
+    if (p + 2 > end) return false;
     const int count = b.u8(p);
     const int value = b.u8(p + 1);
     p += 2;
     if (count > 0) {  // a run of one index, or of two alternating ones
-      if (x + count > h.width) return {};
+      if (x + count > h.width) return false;
       for (int i = 0; i < count; ++i)
-        if (!put(four ? (i % 2 ? value & 0x0F : value >> 4) : value)) return {};
+        if (!put(four ? (i % 2 ? value & 0x0F : value >> 4) : value)) return false;
       continue;
     }
     switch (value) {
@@ -235,24 +306,24 @@ QImage decodeRle(const Bytes& b, const Header& h) {
         ++y;
         break;
       case 1:  // end of picture
-        return image;
+        return true;
       case 2: {  // jump right and up
-        if (p + 2 > end) return {};
+        if (p + 2 > end) return false;
         x += b.u8(p);
         y += b.u8(p + 1);
         p += 2;
         // Landing on the far edge is allowed; the next run or end of row decides.
-        if (x > h.width || y > h.height || (y == h.height && x > 0)) return {};
+        if (x > h.width || y > h.height || (y == h.height && x > 0)) return false;
         break;
       }
       default: {  // `value` literal indices, padded to a 16-bit boundary
         const int n = value;
-        if (x + n > h.width) return {};
+        if (x + n > h.width) return false;
         const qsizetype bytes = four ? (n + 1) / 2 : n;
         const qsizetype padded = (bytes + 1) & ~qsizetype(1);
-        if (p + padded > end) return {};
+        if (p + padded > end) return false;
         for (int i = 0; i < n; ++i)
-          if (!put(four ? (b.u8(p + i / 2) >> (i % 2 ? 0 : 4)) & 0x0F : b.u8(p + i))) return {};
+          if (!put(four ? (b.u8(p + i / 2) >> (i % 2 ? 0 : 4)) & 0x0F : b.u8(p + i))) return false;
         p += padded;
         break;
       }
@@ -260,122 +331,140 @@ QImage decodeRle(const Bytes& b, const Header& h) {
   }
 }
 
-// Widens a channel of `bits` bits to 8 by repeating its bits from the top, so that the largest
-// value becomes 255: 5 bits give (v << 3) | (v >> 2), 6 bits (v << 2) | (v >> 4). A plain shift
-// would make white 248,248,248 and no colour key given by name would ever match it.
-std::uint8_t widen(std::uint32_t v, int bits) {
-  if (bits <= 0) return 0;
-  if (bits > 8) {
-    v >>= bits - 8;
-    bits = 8;
+// --- True-colour pictures -----------------------------------------------------------------------
+
+void decode24(const Bytes& b, const Header& h, Canvas& canvas) {
+  const qsizetype stride = rowStride(h);
+  for (int y = 0; y < h.height; ++y) {
+    const std::uint8_t* src = b.at(h.dataStart + stride * y);
+    QRgb* dst = canvas.fileRow(h, y);
+    for (int x = 0; x < h.width; ++x, src += 3) dst[x] = qRgb(src[2], src[1], src[0]);
   }
+}
+
+// Widens a channel of `bits` bits (at most 8) to 8 by repeating its bits from the top, so that
+// the largest value becomes 255: 5 bits give (v << 3) | (v >> 2), 6 bits (v << 2) | (v >> 4). A
+// plain shift would make white 248,248,248 and no colour key given by name would ever match it.
+std::uint8_t widen(std::uint32_t v, int bits) {
   std::uint32_t out = 0;
   for (int shift = 8 - bits; shift > -bits; shift -= bits) out |= shift >= 0 ? v << shift : v >> -shift;
   return std::uint8_t(out & 0xFF);
 }
 
-struct Channel {
-  std::uint32_t mask = 0;
-  int shift = 0;
-  int bits = 0;
-  std::uint8_t table[256] = {};
-
-  explicit Channel(std::uint32_t m) : mask(m & 0xFFFF) {
-    if (!mask) return;
-    while (!((mask >> shift) & 1)) ++shift;
-    std::uint32_t rest = mask >> shift;
-    while (rest) {
-      ++bits;
-      rest >>= 1;
+// One channel of a bit-field layout: the bits of its mask, from the lowest set one up to the
+// highest, read as a number and scaled to 0..255. A channel without a mask reads 0.
+class Channel {
+ public:
+  explicit Channel(std::uint32_t mask) : mask_(mask) {
+    if (!mask_) return;
+    while (!((mask_ >> shift_) & 1)) ++shift_;
+    max_ = mask_ >> shift_;
+    int bits = 0;
+    for (std::uint32_t rest = max_; rest; rest >>= 1) ++bits;
+    if (bits <= 8) {
+      for (std::uint32_t v = 0; v <= max_; ++v) table_[v] = widen(v, bits);
+      narrow_ = true;
     }
-    // Wider than 8 bits: only the top 8 matter.
-    if (bits > 8) {
-      shift += bits - 8;
-      bits = 8;
-    }
-    for (std::uint32_t v = 0; v < (1u << bits); ++v) table[v] = widen(v, bits);
   }
+  bool present() const { return mask_ != 0; }
   std::uint8_t operator()(std::uint32_t pixel) const {
-    if (!mask) return 0;
-    return table[((pixel & mask) >> shift) & ((1u << bits) - 1)];
+    if (!mask_) return 0;
+    const std::uint32_t v = (pixel & mask_) >> shift_;
+    if (narrow_) return table_[v];
+    return std::uint8_t((std::uint64_t(v) * 255 + max_ / 2) / max_);
   }
+
+ private:
+  std::uint32_t mask_;
+  int shift_ = 0;
+  std::uint32_t max_ = 0;
+  bool narrow_ = false;
+  std::uint8_t table_[256] = {};
 };
 
-// 16-bit pictures, decoded here rather than by Qt for the channel widening above.
-QImage decode16(const Bytes& b, const Header& h) {
+// 16- and 32-bit pixels through their masks. Returns whether some pixel has non-zero alpha
+// (never, without an alpha mask: those pixels are opaque).
+bool decodeFields(const Bytes& b, const Header& h, Canvas& canvas) {
   const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
-  QImage image(h.width, h.height, QImage::Format_ARGB32);
-  if (image.isNull()) return {};
   const qsizetype stride = rowStride(h);
+  const bool wide = h.bitCount == 32;
   bool anyAlpha = false;
-  for (int row = 0; row < h.height; ++row) {
-    const std::uint8_t* src = b.at(h.dataStart + stride * row);
-    auto* dst = reinterpret_cast<QRgb*>(image.scanLine(h.topDown ? row : h.height - 1 - row));
+  for (int y = 0; y < h.height; ++y) {
+    const std::uint8_t* src = b.at(h.dataStart + stride * y);
+    QRgb* dst = canvas.fileRow(h, y);
     for (int x = 0; x < h.width; ++x) {
-      const std::uint32_t pixel = std::uint32_t(src[2 * x]) | std::uint32_t(src[2 * x + 1]) << 8;
-      const std::uint8_t a = alpha.mask ? alpha(pixel) : 0xFF;
+      std::uint32_t pixel = 0;
+      if (wide) {
+        pixel = std::uint32_t(src[0]) | std::uint32_t(src[1]) << 8 | std::uint32_t(src[2]) << 16 |
+                std::uint32_t(src[3]) << 24;
+        src += 4;
+      } else {
+        pixel = std::uint32_t(src[0]) | std::uint32_t(src[1]) << 8;
+        src += 2;
+      }
+      const std::uint8_t a = alpha.present() ? alpha(pixel) : 0xFF;
       anyAlpha = anyAlpha || a != 0;
       dst[x] = qRgba(red(pixel), green(pixel), blue(pixel), a);
     }
   }
-  return anyAlpha && alpha.mask ? image : image.convertToFormat(QImage::Format_RGB32);
+  return alpha.present() && anyAlpha;
 }
 
-// A picture with an alpha mask whose alpha is zero everywhere was written by a program that
-// left the byte unused; shown as alpha it would be invisible, so it counts as opaque.
-QImage settleFormat(QImage image) {
-  if (image.isNull()) return image;
-  if (image.hasAlphaChannel()) {
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x)
-        if (qAlpha(line[x]) != 0) return image;
-    }
-    QImage opaque(image.width(), image.height(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-      const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      auto* dst = reinterpret_cast<QRgb*>(opaque.scanLine(y));
-      for (int x = 0; x < image.width(); ++x) dst[x] = src[x] | 0xFF000000u;
-    }
-    return opaque;
+QImage decode(const QByteArray& bytes, BitmapFailure& failure) {
+  failure = BitmapFailure::Invalid;
+  const Bytes b(bytes);
+  Header h;
+  if (!readHeader(b, h)) return {};
+  if (!rle(h) && !pixelsPresent(b, h)) return {};
+  Canvas canvas(h.width, h.height);
+  if (!canvas.ok()) {
+    failure = BitmapFailure::OverBudget;
+    return {};
   }
-  return image.convertToFormat(QImage::Format_RGB32);
+  QImage::Format format = QImage::Format_RGB32;
+  if (rle(h)) {
+    if (!decodeRle(b, h, canvas)) return {};
+  } else if (h.bitCount <= 8) {
+    if (!decodeIndexed(b, h, canvas)) return {};
+  } else if (h.bitCount == 24) {
+    decode24(b, h, canvas);
+  } else if (decodeFields(b, h, canvas)) {
+    format = QImage::Format_ARGB32;
+  } else {
+    // An alpha mask whose alpha is zero everywhere was left unused by the program that wrote
+    // the file; shown as alpha the picture would be invisible, so it counts as opaque.
+    for (int y = 0; y < h.height; ++y) {
+      QRgb* line = canvas.row(y);
+      for (int x = 0; x < h.width; ++x) line[x] |= 0xFF000000u;
+    }
+  }
+  failure = BitmapFailure::None;
+  return canvas.finish(format);
 }
 
 }  // namespace
 
-// The result is RGB32, or ARGB32 (not premultiplied) only when the file has an alpha mask (a
-// bit-field picture with a version 4 or 5 header) and some pixel has non-zero alpha. Colour
-// keys compare RGB only, so the choice never changes which pixels are keyed.
-QImage decodeBitmap(const QByteArray& bytes) {
-  const Bytes b(bytes);
-  Header h;
-  if (!readHeader(b, h)) return {};
-  if (h.compression == kRle8 || h.compression == kRle4) return settleFormat(decodeRle(b, h));
-  if (!pixelsPresent(b, h)) return {};
-  if (h.bitCount <= 8 && !indicesInPalette(b, h)) return {};
-  if (h.bitCount == 16) return decode16(b, h);
-
-  QByteArray copy = bytes;
-  // Qt refuses a palette declared longer than 256 entries; only the ones the depth can index
-  // are ever used, so tell it that many.
-  if (h.clampedPalette) {
-    const std::uint32_t used = std::uint32_t(h.paletteSize);
-    char* field = copy.data() + kFileHeaderSize + 32;
-    for (int i = 0; i < 4; ++i) field[i] = char((used >> (8 * i)) & 0xFF);
-  }
-  QBuffer buffer(&copy);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "bmp");
-  reader.setAutoTransform(false);
-  return settleFormat(reader.read());
+QImage decodeBitmap(const QByteArray& bytes, BitmapFailure* failure) {
+  BitmapFailure why = BitmapFailure::None;
+  QImage image = decode(bytes, why);
+  if (failure) *failure = why;
+  return image;
 }
+
+qsizetype decodedPictureBytes() { return heldBytes.load(); }
+
+qsizetype setPictureBudget(qsizetype bytes) { return budgetBytes.exchange(bytes); }
 
 QImage loadBitmap(const DiscPaths& disc, const QString& discPath) {
   const auto path = disc.prefetch() ? disc.resolve(discPath) : std::nullopt;
   const auto ready = path ? disc.prefetch()->take(*path) : std::nullopt;
-  const QImage image = ready ? *ready : decodeBitmap(disc.read(discPath));
+  if (ready && !ready->isNull()) return *ready;
+  BitmapFailure failure = BitmapFailure::Invalid;
+  QImage image = ready ? QImage() : decodeBitmap(disc.read(discPath), &failure);
+  if (failure == BitmapFailure::OverBudget)
+    throw DiscError(QStringLiteral("Not enough room for picture %1: decoded pictures would take more than %2 MB")
+                        .arg(discPath)
+                        .arg(budgetBytes.load() >> 20));
   if (image.isNull()) failBitmap();
   return image;
 }

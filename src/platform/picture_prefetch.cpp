@@ -31,7 +31,11 @@ void PicturePrefetch::start(const QString& root, const QStringList& folders,
           // A file that cannot be read is left to the loading, which reports it.
           QFile file(path);
           if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-          return decodeBitmap(file.readAll());
+          BitmapFailure failure = BitmapFailure::None;
+          QImage image = decodeBitmap(file.readAll(), &failure);
+          // Over the budget: the loading decodes it again and says so, naming the file.
+          if (failure == BitmapFailure::OverBudget) return std::nullopt;
+          return image;
         });
         std::lock_guard lock(mutex_);
         pictures_.insert(path, future);

@@ -7,9 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iostream>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/disc_path.h"
@@ -109,6 +114,44 @@ INSTANTIATE_TEST_SUITE_P(Bmpsuite, SuiteGood, testing::ValuesIn(kSuiteCases),
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;
                          });
+
+// The table above holds every good and questionable file of the suite, each with a rendering
+// the suite names for it (refs.tsv), so a file added to the suite cannot go unchecked. Prints
+// the suite's totals: files decoded, matching their rendering, refused.
+TEST(Bitmap, TableCoversTheWholeSuite) {
+  SKIP_WITHOUT_SUITE();
+  QHash<QString, QStringList> refs;
+  for (const QByteArray& line : readFile(suiteDir() + QStringLiteral("/refs.tsv")).split('\n')) {
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() == 2)
+      refs.insert(QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1]).split(u' ', Qt::SkipEmptyParts));
+  }
+  int decoded = 0, matching = 0, refused = 0, files = 0;
+  for (const QString& folder : {QStringLiteral("g"), QStringLiteral("q"), QStringLiteral("b")}) {
+    const QDir dir(suiteDir() + QLatin1Char('/') + folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.bmp")}, QDir::Files)) {
+      const QString file = folder + QLatin1Char('/') + name;
+      SCOPED_TRACE(file.toStdString());
+      ++files;
+      const QImage image = decodeBitmap(readFile(dir.filePath(name)));
+      image.isNull() ? ++refused : ++decoded;
+      if (folder == QLatin1String("b")) continue;
+      const auto row = std::find_if(std::begin(kSuiteCases), std::end(kSuiteCases),
+                                    [&](const SuiteCase& c) { return file == QLatin1String(c.file); });
+      if (row == std::end(kSuiteCases)) {
+        ADD_FAILURE() << "not in the table";
+        continue;
+      }
+      EXPECT_TRUE(refs.value(file).contains(QLatin1String(row->reference)));
+      const QImage reference(suiteDir() + QStringLiteral("/html/") + QLatin1String(row->reference));
+      const int difference = maxChannelDifference(image, reference);
+      if (difference >= 0 && difference <= row->tolerance) ++matching;
+    }
+  }
+  std::cout << "BMP suite: " << files << " files, " << decoded << " decoded, " << matching
+            << " matching their rendering, " << refused << " refused\n";
+  EXPECT_EQ(matching, decoded);
+}
 
 // Pixels the run-length data jumps over are undefined; we show palette entry 0 there, which is
 // what the suite's "-0" rendering shows.
@@ -351,6 +394,181 @@ TEST(Bitmap, MissingPaddingOfTheLastRowIsTolerated) {
   const QImage image = decodeBitmap(bytes);
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFFu, 0xFFFFFFu);
+}
+
+// A 32- or 16-bit BMP of one row with bit fields. The masks follow a 40-byte header (three, or
+// four with compression 6) and are part of the larger headers (alpha from 56 bytes on).
+QByteArray bmpFields(std::uint32_t headerSize, std::uint32_t compression, int bitCount,
+                     const std::array<std::uint32_t, 4>& masks, const std::vector<std::uint32_t>& pixels) {
+  const int w = int(pixels.size());
+  const int stride = (w * bitCount / 8 + 3) & ~3;
+  const int trailing = headerSize == 40 ? (compression == 6 ? 16 : 12) : 0;
+  const int offset = 14 + int(headerSize) + trailing;
+  QByteArray out("BM");
+  put32(out, std::uint32_t(offset + stride));
+  put32(out, 0);
+  put32(out, std::uint32_t(offset));
+  put32(out, headerSize);
+  put32(out, std::uint32_t(w));
+  put32(out, 1);
+  put16(out, 1);
+  put16(out, std::uint16_t(bitCount));
+  put32(out, compression);
+  put32(out, std::uint32_t(stride));
+  for (int i = 0; i < 4; ++i) put32(out, 0);
+  const int maskCount = headerSize == 40 ? trailing / 4 : (headerSize >= 56 ? 4 : 3);
+  for (int i = 0; i < maskCount; ++i) put32(out, masks[std::size_t(i)]);
+  while (out.size() < offset) out.append('\0');  // the rest of the larger headers
+  for (std::uint32_t px : pixels) {
+    if (bitCount == 16)
+      put16(out, std::uint16_t(px));
+    else
+      put32(out, px);
+  }
+  while (out.size() < offset + stride) out.append('\0');
+  return out;
+}
+
+struct FieldsCase {
+  const char* name;
+  std::uint32_t headerSize;
+  std::uint32_t compression;
+  int bitCount;
+  std::array<std::uint32_t, 4> masks;  // red, green, blue, alpha
+  std::uint32_t pixel;
+  QRgb expected;  // AARRGGBB as decoded
+  QImage::Format format;
+};
+
+// Layouts beyond the usual 8-8-8 and 5-6-5, as the BMP suite's questionable files have them.
+// Channels of up to 8 bits widen by repeating their bits from the top; wider ones are scaled
+// with rounding, v * 255 / max. Alpha counts only with an alpha mask, and only when some pixel
+// has any.
+TEST(Bitmap, EveryBitFieldLayoutDecodes) {
+  constexpr auto rgb = QImage::Format_RGB32;
+  constexpr auto argb = QImage::Format_ARGB32;
+  const FieldsCase cases[] = {
+      // 11-11-10: the red channel lies above bit 15.
+      {"11-11-10 red", 40, 3, 32, {0xFFE00000, 0x001FFC00, 0x000003FF, 0}, 0xFFE00000, 0xFFFF0000, rgb},
+      // r 1024 of 2047 -> 128, g 1023 -> 127, b 512 of 1023 -> 128
+      {"11-11-10 mid", 40, 3, 32, {0xFFE00000, 0x001FFC00, 0x000003FF, 0}, 0x800FFE00, 0xFF807F80, rgb},
+      // 7-18-7: a full 7-bit channel is 255, not 254.
+      {"7-18-7 white", 40, 3, 32, {0xFE000000, 0x01FFFF80, 0x0000007F, 0}, 0xFFFFFFFF, 0xFFFFFFFF, rgb},
+      // r 64 -> (64 << 1) | (64 >> 6) = 129, g 131072 of 262143 -> 128, b 64 -> 129
+      {"7-18-7 mid", 40, 3, 32, {0xFE000000, 0x01FFFF80, 0x0000007F, 0}, 0x81000040, 0xFF818081, rgb},
+      // 10-10-10-2 in a version 5 header: alpha 2 of 3 -> 0xAA
+      {"10-10-10-2", 124, 3, 32, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}, 0xBFF00200, 0xAAFF0080, argb},
+      // 6-17-5-4: a 8 of 15 -> 0x88, r 63 -> 255, g 65536 of 131071 -> 128, b 16 of 31 -> 132
+      {"6-17-5-4", 124, 3, 32, {0xFC000000, 0x03FFFE00, 0x000001F0, 0x0000000F}, 0xFE000108, 0x88FF8084, argb},
+      // 8-12-8-4: g 2048 of 4095 -> 128, a 15 -> 255
+      {"8-12-8-4", 108, 3, 32, {0xFF000000, 0x00FFF000, 0x00000FF0, 0x0000000F}, 0x12800ABF, 0xFF1280AB, argb},
+      {"alpha bit fields after a 40-byte header", 40, 6, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0x80123456,
+       0x80123456, argb},
+      {"56-byte header with alpha", 56, 3, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0x80123456, 0x80123456, argb},
+      {"52-byte header: no alpha", 52, 3, 32, {0xFF0000, 0xFF00, 0xFF, 0}, 0x80123456, 0xFF123456, rgb},
+      {"alpha zero everywhere is opaque", 124, 3, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0x00123456, 0xFF123456,
+       rgb},
+      {"plain 32 bits: the fourth byte is no alpha", 124, 0, 32, {0, 0, 0, 0}, 0x80123456, 0xFF123456, rgb},
+      {"blue-green-red order", 40, 3, 32, {0x000000FF, 0x0000FF00, 0x00FF0000, 0}, 0x00563412, 0xFF123456, rgb},
+      {"missing red mask reads 0", 40, 3, 32, {0, 0xFF00, 0xFF, 0}, 0x00FFFFFF, 0xFF00FFFF, rgb},
+      // 16 bits, 1-5-5-5 with alpha on top
+      {"16-bit 1-5-5-5", 124, 3, 16, {0x7C00, 0x03E0, 0x001F, 0x8000}, 0xFC00, 0xFFFF0000, argb},
+      // 16 bits, 2-3-1: r 2 -> 0xAA, g 4 -> 0x92, b 1 -> 0xFF
+      {"16-bit 2-3-1", 40, 3, 16, {0x0030, 0x000E, 0x0001, 0}, 0x0029, 0xFFAA92FF, rgb},
+      // 16 bits, 4-4-4-4
+      {"16-bit 4-4-4-4", 56, 3, 16, {0x0F00, 0x00F0, 0x000F, 0xF000}, 0x8F0A, 0x88FF00AA, argb},
+  };
+  for (const FieldsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage image = decodeBitmap(bmpFields(c.headerSize, c.compression, c.bitCount, c.masks, {c.pixel}));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.format(), c.format);
+    EXPECT_EQ(image.pixel(0, 0), c.expected) << std::hex << image.pixel(0, 0);
+  }
+}
+
+// A run-length BMP of w x h that is nothing but its end-of-picture code: a few dozen bytes.
+QByteArray emptyRle(std::uint32_t w, std::uint32_t h) {
+  QByteArray out("BM");
+  put32(out, 14 + 40 + 4 + 2);
+  put32(out, 0);
+  put32(out, 14 + 40 + 4);
+  put32(out, 40);
+  put32(out, w);
+  put32(out, h);
+  put16(out, 1);
+  put16(out, 8);
+  put32(out, 1);  // RLE8
+  put32(out, 2);
+  put32(out, 0);
+  put32(out, 0);
+  put32(out, 1);  // one palette entry
+  put32(out, 0);
+  put32(out, 0x00FF8040);
+  out.append('\0');
+  out.append('\1');
+  return out;
+}
+
+// No picture may be larger than 4096 pixels either way, however few bytes ask for it.
+TEST(Bitmap, PicturesLargerThan4096EitherWayAreRefused) {
+  struct Size {
+    std::uint32_t w, h;
+    bool decodes;
+  };
+  for (const Size s : {Size{4096, 4096, true}, Size{4097, 1, false}, Size{1, 4097, false}, Size{8192, 8192, false}}) {
+    SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+    BitmapFailure failure = BitmapFailure::None;
+    const QImage image = decodeBitmap(emptyRle(s.w, s.h), &failure);
+    EXPECT_EQ(!image.isNull(), s.decodes);
+    EXPECT_EQ(failure, s.decodes ? BitmapFailure::None : BitmapFailure::Invalid);
+    if (s.decodes) {
+      EXPECT_EQ(image.pixel(int(s.w) - 1, int(s.h) - 1), 0xFFFF8040u);
+    }
+  }
+}
+
+// The decoded pictures of the whole program stay under one budget: a picture that would pass
+// it is refused with a message naming it, and pictures given up make room again.
+TEST(Bitmap, DecodedPicturesStayUnderTheBudget) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile file(dir.filePath(QStringLiteral("Big.bmp")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(emptyRle(100, 100));  // 40,000 bytes decoded
+  file.close();
+  const DiscPaths disc(dir.path());
+
+  const qsizetype before = decodedPictureBytes();
+  const qsizetype previous = setPictureBudget(before + 3 * 40000);
+  struct Restore {
+    qsizetype budget;
+    ~Restore() { setPictureBudget(budget); }
+  } restore{previous};
+
+  std::vector<QImage> held;
+  for (int i = 0; i < 3; ++i) held.push_back(loadBitmap(disc, QStringLiteral("BIG.bmp")));
+  EXPECT_EQ(decodedPictureBytes(), before + 3 * 40000);
+  try {
+    loadBitmap(disc, QStringLiteral("Database\\..\\big.BMP"));
+    ADD_FAILURE() << "decoded past the budget";
+  } catch (const DiscError& e) {
+    EXPECT_EQ(e.text(), QStringLiteral("Not enough room for picture Database\\..\\big.BMP: decoded pictures "
+                                       "would take more than 0 MB"));
+  }
+  BitmapFailure failure = BitmapFailure::None;
+  EXPECT_TRUE(decodeBitmap(emptyRle(100, 100), &failure).isNull());
+  EXPECT_EQ(failure, BitmapFailure::OverBudget);
+
+  // A copy holds the pixels as long as the picture; the last one gone gives them back.
+  const QImage copy = held.back();
+  held.pop_back();
+  EXPECT_EQ(decodedPictureBytes(), before + 3 * 40000);
+  EXPECT_TRUE(decodeBitmap(emptyRle(100, 100)).isNull());
+  held.clear();
+  EXPECT_EQ(decodedPictureBytes(), before + 40000);
+  EXPECT_FALSE(decodeBitmap(emptyRle(100, 100)).isNull());
+  EXPECT_EQ(decodedPictureBytes(), before + 40000);  // the temporary picture is gone again
 }
 
 TEST(Bitmap, NotABitmapAtAll) {
