@@ -382,9 +382,9 @@ class Channel {
   std::uint8_t table_[256] = {};
 };
 
-// 16- and 32-bit pixels through their masks. Returns whether some pixel has non-zero alpha
-// (never, without an alpha mask: those pixels are opaque).
-bool decodeFields(const Bytes& b, const Header& h, Canvas& canvas) {
+// 16- and 32-bit pixels through their masks. ARGB32 when there is an alpha mask and some pixel
+// has non-zero alpha, else RGB32.
+QImage::Format decodeFields(const Bytes& b, const Header& h, Canvas& canvas) {
   const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
   const qsizetype stride = rowStride(h);
   const bool wide = h.bitCount == 32;
@@ -407,7 +407,15 @@ bool decodeFields(const Bytes& b, const Header& h, Canvas& canvas) {
       dst[x] = qRgba(red(pixel), green(pixel), blue(pixel), a);
     }
   }
-  return alpha.present() && anyAlpha;
+  if (!alpha.present()) return QImage::Format_RGB32;
+  if (anyAlpha) return QImage::Format_ARGB32;
+  // An alpha mask whose alpha is zero everywhere was left unused by the program that wrote the
+  // file; shown as alpha the picture would be invisible, so it counts as opaque.
+  for (int y = 0; y < h.height; ++y) {
+    QRgb* line = canvas.row(y);
+    for (int x = 0; x < h.width; ++x) line[x] |= 0xFF000000u;
+  }
+  return QImage::Format_RGB32;
 }
 
 QImage decode(const QByteArray& bytes, BitmapFailure& failure) {
@@ -428,15 +436,8 @@ QImage decode(const QByteArray& bytes, BitmapFailure& failure) {
     if (!decodeIndexed(b, h, canvas)) return {};
   } else if (h.bitCount == 24) {
     decode24(b, h, canvas);
-  } else if (decodeFields(b, h, canvas)) {
-    format = QImage::Format_ARGB32;
   } else {
-    // An alpha mask whose alpha is zero everywhere was left unused by the program that wrote
-    // the file; shown as alpha the picture would be invisible, so it counts as opaque.
-    for (int y = 0; y < h.height; ++y) {
-      QRgb* line = canvas.row(y);
-      for (int x = 0; x < h.width; ++x) line[x] |= 0xFF000000u;
-    }
+    format = decodeFields(b, h, canvas);
   }
   failure = BitmapFailure::None;
   return canvas.finish(format);
@@ -462,9 +463,10 @@ QImage loadBitmap(const DiscPaths& disc, const QString& discPath) {
   BitmapFailure failure = BitmapFailure::Invalid;
   QImage image = ready ? QImage() : decodeBitmap(disc.read(discPath), &failure);
   if (failure == BitmapFailure::OverBudget)
-    throw DiscError(QStringLiteral("Not enough room for picture %1: decoded pictures would take more than %2 MB")
-                        .arg(discPath)
-                        .arg(budgetBytes.load() >> 20));
+    throw DiscError(
+        QStringLiteral("Not enough room for picture %1: decoded pictures would take more than %2 MB")
+            .arg(discPath)
+            .arg(budgetBytes.load() >> 20));
   if (image.isNull()) failBitmap();
   return image;
 }
