@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target into corpus/<target>/: small pictures of every
+BMP layout the decoder reads, and control, feature, banner and settings files taken from the
+sample disc (disc/). Run again after changing it; the seeds are committed."""
+import os
+import pathlib
+import struct
+
+here = pathlib.Path(__file__).resolve().parent
+disc = here.parent.parent / "disc"
+corpus = here / "corpus"
+
+
+def save(target, name, data):
+    folder = corpus / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data if isinstance(data, bytes) else data.encode("latin-1"))
+
+
+def bmp(width, height, bits, pixels, compression=0, palette=b"", header=40, masks=b"", trailing=b""):
+    """A BMP with the given header size; `masks` are written inside the larger headers or,
+    as `trailing`, after the 40-byte one."""
+    info = struct.pack("<IiiHHIIiiII", header, width, height, 1, bits, compression, len(pixels), 2835, 2835,
+                       len(palette) // 4, 0)
+    info += masks
+    info = info.ljust(header, b"\0")
+    offset = 14 + len(info) + len(trailing) + len(palette)
+    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + trailing + palette + pixels
+
+
+def core_bmp(width, height, bits, pixels, palette):
+    info = struct.pack("<IhhHH", 12, width, height, 1, bits)
+    offset = 14 + len(info) + len(palette)
+    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + palette + pixels
+
+
+def pictures():
+    pal2 = bytes([0, 0, 0, 0, 255, 255, 255, 0])
+    pal16 = b"".join(bytes([i * 16, 255 - i * 16, i * 8, 0]) for i in range(16))
+    pal256 = b"".join(bytes([i, 255 - i, (i * 7) & 255, 0]) for i in range(256))
+    save("bitmap_fuzz", "pal1", bmp(9, 2, 1, bytes([0xAA, 0x80, 0, 0, 0x55, 0x00, 0, 0]), palette=pal2))
+    save("bitmap_fuzz", "pal4", bmp(3, 2, 4, bytes([0x01, 0x20, 0, 0, 0xF1, 0x50, 0, 0]), palette=pal16))
+    save("bitmap_fuzz", "pal8-topdown", bmp(3, -2, 8, bytes([1, 2, 3, 0, 250, 251, 252, 0]), palette=pal256))
+    # Runs, a literal run, a jump, end of row and end of picture.
+    rle8 = bytes([3, 7, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 1, 1, 2, 9, 0, 0, 0, 1])
+    save("bitmap_fuzz", "rle8", bmp(5, 3, 8, rle8, compression=1, palette=pal256))
+    rle4 = bytes([4, 0x12, 0, 3, 0x34, 0x50, 0, 0, 5, 0x67, 0, 1])
+    save("bitmap_fuzz", "rle4", bmp(6, 2, 4, rle4, compression=2, palette=pal16))
+    save("bitmap_fuzz", "rgb16-555", bmp(2, 2, 16, struct.pack("<4H", 0x7FFF, 0x7C1F, 0x03E0, 0x001F)))
+    save("bitmap_fuzz", "rgb16-565-fields",
+         bmp(2, 1, 16, struct.pack("<2H", 0xFFFF, 0xF800), compression=3,
+             trailing=struct.pack("<3I", 0xF800, 0x07E0, 0x001F)))
+    save("bitmap_fuzz", "rgb24", bmp(2, 2, 24, bytes([0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0])))
+    save("bitmap_fuzz", "rgb32", bmp(2, 1, 32, struct.pack("<2I", 0x00123456, 0xFF654321)))
+    save("bitmap_fuzz", "rgba32-v5",
+         bmp(2, 1, 32, struct.pack("<2I", 0x80123456, 0x00FFFFFF), compression=3, header=124,
+             masks=struct.pack("<4I", 0xFF0000, 0xFF00, 0xFF, 0xFF000000)))
+    save("bitmap_fuzz", "rgb32-11-11-10",
+         bmp(1, 1, 32, struct.pack("<I", 0xFFE00000), compression=3, header=108,
+             masks=struct.pack("<4I", 0xFFE00000, 0x001FFC00, 0x000003FF, 0)))
+    save("bitmap_fuzz", "rgba32-alpha-fields",
+         bmp(1, 1, 32, struct.pack("<I", 0x40FF00FF), compression=6,
+             trailing=struct.pack("<4I", 0xFF0000, 0xFF00, 0xFF, 0xFF000000)))
+    save("bitmap_fuzz", "rgba16-4444-h56",
+         bmp(1, 1, 16, struct.pack("<HH", 0x8F0A, 0), compression=3, header=56,
+             masks=struct.pack("<4I", 0x0F00, 0x00F0, 0x000F, 0xF000)))
+    save("bitmap_fuzz", "os2-pal8", core_bmp(2, 2, 8, bytes([0, 1, 0, 0, 1, 0, 0, 0]), bytes(i % 256 for i in range(768))))
+    save("bitmap_fuzz", "disc-pause", (disc / "Engine/Images/pause.bmp").read_bytes())
+    # Once decoded to 64 megapixels from 64 bytes; refused since.
+    save("bitmap_fuzz", "rle8-8192-declared", bmp(8192, 8192, 8, bytes([0, 1]), compression=1, palette=bytes(4)))
+
+
+def text(path):
+    return (disc / path).read_bytes()
+
+
+def control_files():
+    save("control_list_fuzz", "ctr-spritecount", text("Engine/Control/Ctr.txt") + b"\0*spritecount")
+    save("control_list_fuzz", "default-cdmusic", text("Engine/Control/Default.txt") + b"\0*CDMUSIC")
+    save("control_list_fuzz", "numbers-colours", b"*n\r\n  -12\r\n$1F\r\n0x7fffffff\r\nclFuchsia\n\rclfuchsia\0*N")
+    for n in (0, 1, 4, 11, 12):
+        save("feature_file_fuzz", f"featur{n}", text(f"Database/Control/featur{n}.txt"))
+    banners = [text(f"Database/Control/gban{i}.txt") for i in (1, 2, 3)]
+    save("banners_fuzz", "disc", b"\0".join(banners))
+    save("banners_fuzz", "gaps", b"\0".join([b"*1\r\nA.gif\r\nhttp://a.example/\r\n*5\r\nB.gif\r\nsetup.exe\r\n",
+                                              b"*01\r\nC.gif\r\n", b""]))
+    default = text("Engine/Control/Default.txt")
+    ctr = text("Engine/Control/Ctr.txt")
+    save("settings_fuzz", "disc", b"\0" + default + b"\0" + ctr)
+    save("settings_fuzz", "override", b"yes\r\n*USEGRID\r\nno\0" + default + b"\0" + ctr)
+
+
+def targets():
+    for i, target in enumerate(["setup.exe", "Demos/SETUP.EXE", "Demos\\Read Me.txt", "My Maps/level1.map",
+                                "http://www.example.com/demo", "https://example.com/", "ftp://ftp.example.com/pub",
+                                "HTTP://upper.example.com/", "abc", "../../etc/passwd", "Demos/../../Engine/x"]):
+        save("launch_target_fuzz", f"target{i}", target.encode("utf-8"))
+    for i, path in enumerate(["Engine\\Control\\Ctr.txt", "exes/demos/setup.exe", "..\\..\\etc\\passwd",
+                              "Database/./Images/../IMAGES/pic.BMP", "Exes\\My Maps\\", "Missing\\..\\Exes"]):
+        save("disc_path_fuzz", f"path{i}", path.encode("utf-8"))
+
+
+if __name__ == "__main__":
+    os.umask(0o022)
+    pictures()
+    control_files()
+    targets()
