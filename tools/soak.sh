@@ -17,6 +17,7 @@
 #   SOAK_SEED=<n>       the random sequence (default: from the clock; printed, to repeat a run)
 #   SOAK_DISPLAY=:<n>   the virtual display (default :93)
 #   SOAK_OUT=<folder>   logs and the last screenshots (default build-asan/soak)
+#   SOAK_PROGRAM=<path> another build of the program (default build-asan/vokt)
 # Builds build-asan/vokt when it is missing (scripts/test --sanitize builds it too).
 set -euo pipefail
 
@@ -26,11 +27,12 @@ disc="$(cd "${2:-$here/disc}" && pwd)"
 seed="${SOAK_SEED:-$(( $(date +%s) % 32768 ))}"
 display="${SOAK_DISPLAY:-:93}"
 out="${SOAK_OUT:-$here/build-asan/soak}"
-prog="$here/build-asan/vokt"
+prog="${SOAK_PROGRAM:-$here/build-asan/vokt}"
 
 if [ ! -x "$prog" ]; then
   VOKT_BUILD_DIR=build-asan "$here/scripts/build" -DVOKT_SANITIZE=ON
 fi
+prog="$(readlink -f "$prog")"
 mkdir -p "$out"
 rm -f "$out"/*.log "$out"/*.png
 RANDOM=$seed
@@ -137,11 +139,11 @@ checkpoint() {
   # (below anything a thumbnail or the window reaches) closes the launcher.
   for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null || true); do
     [ "$w" = "$main" ] && continue
-    xdotool windowactivate --sync "$w" key Escape 2>/dev/null || true
+    timeout 5 xdotool windowactivate --sync "$w" key Escape 2>/dev/null || true
     sleep 0.2
   done
   origin
-  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  timeout 5 xdotool windowactivate --sync "$main" 2>/dev/null || true
   xdotool mousemove $((mx + 121 + 250)) $((my + 425)) click 1
   sleep 0.5
   # The pointer well right of the middle and above the thumbnails: the row drifts left.
@@ -233,7 +235,7 @@ while [ "$done_events" -lt "$events" ]; do
   words=()
   batch=$((events - done_events < 25 ? events - done_events : 25))
   for _ in $(seq "$batch"); do add_event; done
-  xdotool "${words[@]}" 2>/dev/null || true
+  timeout 60 xdotool "${words[@]}" 2>/dev/null || true
   done_events=$((done_events + batch))
   sleep 0.05
   if [ -z "$rss_warm" ] && [ "$done_events" -ge "$warmup" ]; then
