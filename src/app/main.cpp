@@ -17,10 +17,13 @@
 #include "app/program.h"
 #include "app/splash_window.h"
 #include "control/settings.h"
+#include "dialogs/config_dialog.h"
+#include "dialogs/credits_dialog.h"
 #include "launch/launcher_window.h"
 #include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
 #include "platform/picture_prefetch.h"
+#include "platform/program_volume.h"
 
 namespace {
 
@@ -83,6 +86,19 @@ int runMenu(int argc, char** argv, const QString& root) {
   program.disc.setPrefetch(nullptr);
   vokt::MainWindow window(program);
   vokt::LiveClock clock(scheduler);
+  // The side dialogs, created hidden: the credits, the settings, the music credits.
+  const vokt::CreditsLinks links;
+  vokt::ProgramVolume volume;
+  vokt::CreditsDialog credits(program.menu, links, &window);
+  credits.FormCreate();
+  vokt::ConfigDialog config(program.menu, volume, &window);
+  vokt::MusicCreditsWindow musicCredits(program.menu, links, &window);
+  musicCredits.settingsDialog = &config;
+  config.onMusicCredits = [&musicCredits] { musicCredits.open(); };
+  window.onCreditsClick = [&credits] { credits.Label2Click(); };
+  window.onConfigClick = [&config] { config.Label3Click(); };
+  for (auto* afterEvent : {&credits.afterEvent, &config.afterEvent, &musicCredits.afterEvent})
+    *afterEvent = [&clock] { clock.pump(); };
   vokt::LauncherWindow launcher(program.menu, &window);
   launcher.afterEvent = [&clock] { clock.pump(); };
   ports.setLauncher(&launcher);

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "app/program.h"
+#include "dialogs/dialog_widgets.h"
 #include "media/banners.h"
 #include "platform/draw_area_widget.h"
 #include "stage/frame_loop.h"
@@ -29,9 +30,7 @@ QLabel* pictureLabel(QWidget* parent, const QImage& image, QRect place) {
 QLabel* captionLabel(QWidget* parent, const QString& text, QRect place) {
   auto* label = new QLabel(text, parent);
   label->setGeometry(place);
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(11);
-  label->setFont(font);
+  label->setFont(fittingFont(text, place.size()));
   label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
   label->setCursor(Qt::PointingHandCursor);
   return label;
@@ -69,6 +68,8 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   }
   leftbar_->installEventFilter(this);
   botbar_->installEventFilter(this);
+  credits_->installEventFilter(this);
+  config_->installEventFilter(this);
 
   videopanel_ = new QWidget(this);
   videopanel_->setGeometry(164, 62, 320, 240);
@@ -157,6 +158,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove && (watched == leftbar_ || watched == botbar_)) {
     handle([this] { PointerLeftStage(program_.menu); });
   } else if (event->type() == QEvent::MouseButtonRelease) {
+    if (watched == credits_ && onCreditsClick) onCreditsClick();
+    if (watched == config_ && onConfigClick) onConfigClick();
     for (int i = 0; i < 3; ++i)
       if (watched == banners_[std::size_t(i)]) handle([this, i] { gbanClick(program_.menu, i + 1); });
   }

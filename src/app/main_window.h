@@ -23,8 +23,13 @@ class MainWindow : public QWidget {
   void sync();
   // Runs after every forwarded event (the program pumps its clock there).
   std::function<void()> afterEvent;
+  // Clicks on "CREDITS     " and "CONFIG".
+  std::function<void()> onCreditsClick;
+  std::function<void()> onConfigClick;
 
   QPlainTextEdit* textPanel() const { return textbox2_; }
+  QLabel* creditsLabel() const { return credits_; }
+  QLabel* configLabel() const { return config_; }
   QWidget* videoPanel() const { return videopanel_; }
 
  protected:

@@ -116,6 +116,8 @@ void loadNamedPicture(Menu& m, ImageItem& item, const QString& path, const QStri
 
 void loadCornerKeyedPicture(Menu& m, ImageItem& item, const QString& path) { loadItem(m, item, path, Keying::Corner); }
 
+void LoadGridSurface(Menu& m) { m.GridSurface = loadBitmap(m.disc, kEngineImages + QStringLiteral("grid.bmp")); }
+
 void LoadStageAssets(Menu& m) {
   const QString ymethod = lookupValue(m.controlbox, QStringLiteral("*ymethod"));
   const QString bgymethod = lookupValue(m.controlbox, QStringLiteral("*bgymethod"));
@@ -128,7 +130,7 @@ void LoadStageAssets(Menu& m) {
   // Without the grid its picture is never read, so a disc may leave it out.
   m.GridSurface = QImage();
   if (m.UseGrid)
-    m.GridSurface = loadBitmap(m.disc, kEngineImages + QStringLiteral("grid.bmp"));
+    LoadGridSurface(m);
   else
     m.DXDraw.fill(0x808080);
   m.DXDraw.copy(m.GridSurface, 0, 0);

@@ -20,4 +20,7 @@ void LoadStageAssets(Menu& m);
 void loadNamedPicture(Menu& m, ImageItem& item, const QString& path, const QString& key);
 void loadCornerKeyedPicture(Menu& m, ImageItem& item, const QString& path);
 
+// Reads the grid picture into GridSurface; raises the file's error when it cannot be read.
+void LoadGridSurface(Menu& m);
+
 }  // namespace vokt

@@ -198,12 +198,9 @@ void DXTimerTimer(Menu& m) {
 
   // 4. Draw, back to front.
   DrawArea& stage = m.DXDraw;
-  if (m.UseGrid) {
-    // A grid switched on after loading has no picture; black is what an empty surface shows.
-    if (m.GridSurface.isNull())
-      stage.fill(0x000000);
-    else
-      stage.copy(m.GridSurface, 0, 0);
+  // A grid switched on whose picture could not be read leaves the stage plain.
+  if (m.UseGrid && !m.GridSurface.isNull()) {
+    stage.copy(m.GridSurface, 0, 0);
     for (const SpriteRec& sprite : B) draw(stage, sprite);
   } else {
     stage.fill(kPlainStage);

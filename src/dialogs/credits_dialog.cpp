@@ -1,0 +1,137 @@
+#include "dialogs/credits_dialog.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "dialogs/dialog_widgets.h"
+#include "platform/bitmap.h"
+#include "stage/menu_ports.h"
+#include "stage/stage_state.h"
+
+namespace vokt {
+
+namespace {
+
+constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+
+QLabel* pictureLabel(QWidget* parent, const QString& resource, QRect place) {
+  auto* label = new QLabel(parent);
+  label->setGeometry(place);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setPixmap(QPixmap(resource));
+  // Presses go through to the window beneath.
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+}  // namespace
+
+const QString CreditsSteps::kCaption = QStringLiteral("Tessaly Disc Credits");
+const QString CreditsSteps::kSecretCaption = QStringLiteral("Secret easter egg credits");
+
+CreditsSteps::CreditsSteps(Menu& m, CreditsLinks links)
+    : m_(m), links_(std::move(links)), caption_(kCaption), cimage_(QStringLiteral(":/dialogs/credits.png")) {}
+
+void CreditsSteps::FormCreate() { cimage_ = loadBitmap(m_.disc, QStringLiteral("Engine\\Images\\credits.bmp")); }
+
+void CreditsSteps::cimageMouseDown() {
+  if (!revealed_) resetAndHide();
+}
+
+void CreditsSteps::Image1MouseDown(Qt::MouseButton button) {
+  if (button == Qt::RightButton || button == Qt::MiddleButton) {
+    caption_ = kSecretCaption;
+    revealed_ = true;
+  } else if (button == Qt::LeftButton) {
+    m_.ports.shellOpen(links_.CreditsLinkAddress);
+  }
+}
+
+void CreditsSteps::Image2Click() { m_.ports.shellOpen(links_.MusicLinkAddress); }
+
+void CreditsSteps::resetAndHide() {
+  caption_ = kCaption;
+  revealed_ = false;
+  visible_ = false;
+}
+
+CreditsDialog::CreditsDialog(Menu& m, CreditsLinks links, QWidget* parent)
+    : QWidget(parent, kDialogFlags), m_(m), steps_(m, std::move(links)) {
+  setFixedSize(320, 240);
+  image3_ = pictureLabel(this, QStringLiteral(":/dialogs/hidden_credits.png"), QRect(0, 0, 320, 240));
+  cimage_ = pictureLabel(this, QString(), QRect(0, 0, 320, 240));
+  image1_ = new HotArea(this, CreditsSteps::kImage1);
+  image2_ = new HotArea(this, CreditsSteps::kImage2);
+  image1_->onPress = [this](Qt::MouseButton button) { handle([this, button] { steps_.Image1MouseDown(button); }); };
+  image2_->onClick = [this] { handle([this] { steps_.Image2Click(); }); };
+  sync();
+  centreOnScreen(*this);
+}
+
+void CreditsDialog::FormCreate() {
+  m_.guarded([this] { steps_.FormCreate(); });
+  sync();
+}
+
+void CreditsDialog::Label2Click() {
+  handle([this] { steps_.Label2Click(); });
+  raise();
+  activateWindow();
+}
+
+void CreditsDialog::mousePressEvent(QMouseEvent* event) {
+  handle([this] { steps_.cimageMouseDown(); });
+  event->accept();
+}
+
+void CreditsDialog::closeEvent(QCloseEvent* event) {
+  handle([this] { steps_.FormClose(); });
+  event->accept();
+}
+
+void CreditsDialog::handle(const std::function<void()>& handler) {
+  m_.guarded(handler);
+  sync();
+  if (afterEvent) afterEvent();
+}
+
+void CreditsDialog::sync() {
+  setWindowTitle(steps_.caption());
+  if (steps_.picture().cacheKey() != shownPicture_) {
+    cimage_->setPixmap(QPixmap::fromImage(steps_.picture()));
+    shownPicture_ = steps_.picture().cacheKey();
+  }
+  image3_->setVisible(steps_.revealed());
+  cimage_->setVisible(!steps_.revealed());
+  setVisible(steps_.visible());
+}
+
+MusicCreditsWindow::MusicCreditsWindow(Menu& m, CreditsLinks links, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+  setWindowTitle(QStringLiteral("Music by Orvandel."));
+  // The client area inside a frame of 358 x 452 on the desktop the design was drawn for.
+  resize(350, 425);
+  pictureLabel(this, QStringLiteral(":/dialogs/music_credits.png"), QRect(-8, 0, 360, 425));
+  image2_ = new HotArea(this, QRect(48, 336, 273, 81));
+  image2_->onClick = [this, &m, link = links.MusicLinkAddress] {
+    m.guarded([&m, &link] { m.ports.shellOpen(link); });
+    if (afterEvent) afterEvent();
+  };
+  centreOnScreen(*this);
+}
+
+void MusicCreditsWindow::open() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void MusicCreditsWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (settingsDialog) settingsDialog->hide();
+  if (afterEvent) afterEvent();
+}
+
+}  // namespace vokt

@@ -1,0 +1,227 @@
+#include "dialogs/credits_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "app/main_window.h"
+#include "dialogs/config_dialog.h"
+#include "dialogs/dialog_widgets.h"
+#include "platform/program_volume.h"
+#include "support/fixture_disc.h"
+
+namespace vokt::test {
+namespace {
+
+const CreditsLinks kLinks{QStringLiteral("https://credits.example/"), QStringLiteral("https://music.example/")};
+const QString kOpenCredits = QStringLiteral("shellOpen https://credits.example/");
+const QString kOpenMusic = QStringLiteral("shellOpen https://music.example/");
+
+struct Fixture {
+  Fixture() {
+    disc.makeMinimal(1);
+    t = std::make_unique<TestProgram>(disc.root());
+    t->start();
+    t->ports.calls.clear();
+  }
+  FixtureDisc disc;
+  std::unique_ptr<TestProgram> t;
+};
+
+// Sends a press (and, for a click, the release) of a button to a widget at a point of it.
+void press(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           QPoint at = {5, 5}) {
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), widget->mapToGlobal(QPointF(at)), button, button, modifiers);
+  QApplication::sendEvent(widget, &down);
+}
+void click(QWidget* widget, QPoint at = {5, 5}) {
+  press(widget, Qt::LeftButton, Qt::NoModifier, at);
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                 Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &up);
+}
+
+// Presses on the first hot area: the left button opens the credits address whatever keys
+// are held; the right and middle buttons reveal the hidden credits, which stay until closed.
+TEST(CreditsDialog, FirstHotAreaByButton) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<Qt::MouseButton, Qt::KeyboardModifiers>> presses;
+    bool revealed;
+    QStringList calls;
+  } cases[] = {
+      {"left", {{Qt::LeftButton, Qt::NoModifier}}, false, {kOpenCredits}},
+      {"left with shift", {{Qt::LeftButton, Qt::ShiftModifier}}, false, {kOpenCredits}},
+      {"left with control and alt", {{Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier}}, false, {kOpenCredits}},
+      {"right", {{Qt::RightButton, Qt::NoModifier}}, true, {}},
+      {"middle", {{Qt::MiddleButton, Qt::NoModifier}}, true, {}},
+      {"right twice", {{Qt::RightButton, Qt::NoModifier}, {Qt::RightButton, Qt::NoModifier}}, true, {}},
+      {"right, then left", {{Qt::RightButton, Qt::NoModifier}, {Qt::LeftButton, Qt::NoModifier}}, true, {kOpenCredits}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    CreditsDialog dialog(f.t->m, kLinks);
+    dialog.Label2Click();
+    for (const auto& [button, modifiers] : c.presses) press(dialog.image1(), button, modifiers);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.steps().revealed(), c.revealed);
+    EXPECT_EQ(dialog.windowTitle(),
+              c.revealed ? QStringLiteral("Secret easter egg credits") : QStringLiteral("Tessaly Disc Credits"));
+    EXPECT_EQ(f.t->ports.calls, c.calls);
+  }
+}
+
+// The dialog goes back to its normal credits and hides on a press on the credits picture or
+// through its close button; while the hidden credits show, presses on them do nothing and
+// the hot areas keep working.
+TEST(CreditsDialog, ResetAndHideFromEachPath) {
+  enum class Path { PressLeft, PressRight, CloseButton };
+  const struct {
+    const char* name;
+    bool revealFirst;
+    Path path;
+    bool hidden;
+  } cases[] = {
+      {"left press on the picture", false, Path::PressLeft, true},
+      {"right press on the picture", false, Path::PressRight, true},
+      {"close button", false, Path::CloseButton, true},
+      {"close button, revealed", true, Path::CloseButton, true},
+      {"press on the hidden credits", true, Path::PressLeft, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    CreditsDialog dialog(f.t->m, kLinks);
+    dialog.Label2Click();
+    if (c.revealFirst) press(dialog.image1(), Qt::RightButton);
+    switch (c.path) {
+      case Path::PressLeft: press(&dialog, Qt::LeftButton, Qt::NoModifier, {20, 200}); break;
+      case Path::PressRight: press(&dialog, Qt::RightButton, Qt::NoModifier, {20, 200}); break;
+      case Path::CloseButton: dialog.close(); break;
+    }
+    EXPECT_EQ(dialog.isVisible(), !c.hidden);
+    if (!c.hidden) {
+      click(dialog.image2());
+      EXPECT_EQ(f.t->ports.calls, QStringList{kOpenMusic});
+      continue;
+    }
+    EXPECT_FALSE(dialog.steps().revealed());
+    dialog.Label2Click();  // shown again: the normal credits
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tessaly Disc Credits"));
+    EXPECT_FALSE(dialog.steps().revealed());
+    EXPECT_TRUE(f.t->ports.calls.isEmpty());
+  }
+}
+
+// The disc's credits picture replaces the stored one at start-up; when it cannot be read the
+// file's error is reported once and the stored picture stays.
+TEST(CreditsDialog, DiscPictureOrTheStoredOne) {
+  const struct {
+    const char* name;
+    const char* file;  // "good", "missing", "broken"
+    QString error;
+  } cases[] = {
+      {"good", "good", QString()},
+      {"missing", "missing", QStringLiteral("Cannot open file Engine\\Images\\credits.bmp")},
+      {"broken", "broken", QStringLiteral("Bitmap image is not valid")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    const QString path = QStringLiteral("Engine/Images/credits.bmp");
+    if (QLatin1String(c.file) == QLatin1String("missing")) f.disc.remove(path);
+    if (QLatin1String(c.file) == QLatin1String("broken")) f.disc.write(path, QStringLiteral("BM\x01\x02 nonsense"));
+    CreditsDialog dialog(f.t->m, kLinks);
+    const QImage stored = dialog.steps().picture();
+    ASSERT_EQ(stored.size(), QSize(320, 240));  // compiled into the program
+    dialog.FormCreate();
+    const QImage& shown = dialog.steps().picture();
+    if (c.error.isEmpty()) {
+      EXPECT_TRUE(f.t->errors.reports.isEmpty());
+      EXPECT_EQ(shown.pixel(100, 100) & 0xFFFFFFu, 0x101010u);
+    } else {
+      EXPECT_EQ(f.t->errors.reports, QStringList{c.error});
+      EXPECT_EQ(shown, stored);
+    }
+    // Either way the dialog opens and works.
+    dialog.Label2Click();
+    EXPECT_TRUE(dialog.isVisible());
+  }
+}
+
+// The dialogs on screen: sizes, places, and the music credits taking the settings dialog
+// with them when closed.
+TEST(CreditsDialog, WidgetsAtTheirPlaces) {
+  Fixture f;
+  CreditsDialog credits(f.t->m, kLinks);
+  EXPECT_FALSE(credits.isVisible());
+  credits.Label2Click();
+  EXPECT_EQ(credits.size(), QSize(320, 240));
+  EXPECT_TRUE(credits.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(credits.image1()->geometry(), QRect(192, 56, 121, 33));
+  EXPECT_EQ(credits.image2()->geometry(), QRect(103, 168, 82, 41));
+  EXPECT_EQ(credits.image1()->cursor().shape(), Qt::PointingHandCursor);
+  click(credits.image2());
+  EXPECT_EQ(f.t->ports.calls, QStringList{kOpenMusic});
+  EXPECT_TRUE(credits.isVisible());
+
+  ProgramVolume volume;
+  ConfigDialog config(f.t->m, volume);
+  MusicCreditsWindow music(f.t->m, kLinks);
+  music.settingsDialog = &config;
+  config.onMusicCredits = [&music] { music.open(); };
+  EXPECT_FALSE(music.isVisible());
+  config.Label3Click();
+  ASSERT_TRUE(config.isVisible());
+  config.musicCreditsButton()->click();
+  ASSERT_TRUE(music.isVisible());
+  EXPECT_EQ(music.windowTitle(), QStringLiteral("Music by Orvandel."));
+  EXPECT_EQ(music.size(), QSize(350, 425));
+  EXPECT_TRUE(music.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(music.image2()->geometry(), QRect(48, 336, 273, 81));
+  f.t->ports.calls.clear();
+  click(music.image2());
+  EXPECT_EQ(f.t->ports.calls, QStringList{kOpenMusic});
+  music.close();
+  EXPECT_FALSE(music.isVisible());
+  EXPECT_FALSE(config.isVisible());
+}
+
+// "CREDITS     " and "CONFIG" show their whole words in their 13-pixel-high boxes, and a
+// click on them opens their dialogs.
+TEST(CreditsDialog, MainWindowLabelsShowTheirWordsAndOpenTheDialogs) {
+  Fixture f;
+  MainWindow window(*f.t->program);
+  const struct {
+    QLabel* label;
+    QString word;
+    QRect place;
+  } labels[] = {
+      {window.creditsLabel(), QStringLiteral("CREDITS"), {3, 463, 62, 13}},
+      {window.configLabel(), QStringLiteral("CONFIG"), {70, 463, 40, 13}},
+  };
+  for (const auto& c : labels) {
+    EXPECT_EQ(c.label->geometry(), c.place);
+    EXPECT_TRUE(c.label->text().startsWith(c.word));
+    const QFontMetrics metrics(c.label->font());
+    EXPECT_LE(metrics.horizontalAdvance(c.word), c.place.width()) << c.word.toStdString();
+    EXPECT_LE(metrics.height(), c.place.height()) << c.word.toStdString();
+    EXPECT_GE(c.label->font().pixelSize(), 9) << c.word.toStdString();
+  }
+  EXPECT_EQ(window.creditsLabel()->text(), QStringLiteral("CREDITS     "));
+  QStringList opened;
+  window.onCreditsClick = [&] { opened << QStringLiteral("credits"); };
+  window.onConfigClick = [&] { opened << QStringLiteral("config"); };
+  click(window.creditsLabel());
+  click(window.configLabel());
+  EXPECT_EQ(opened, (QStringList{QStringLiteral("credits"), QStringLiteral("config")}));
+}
+
+}  // namespace
+}  // namespace vokt::test
