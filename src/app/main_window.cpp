@@ -158,8 +158,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove && (watched == leftbar_ || watched == botbar_)) {
     handle([this] { PointerLeftStage(program_.menu); });
   } else if (event->type() == QEvent::MouseButtonRelease) {
-    if (watched == credits_ && onCreditsClick) onCreditsClick();
-    if (watched == config_ && onConfigClick) onConfigClick();
+    const bool left = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (left && watched == credits_ && onCreditsClick) onCreditsClick();
+    if (left && watched == config_ && onConfigClick) onConfigClick();
     for (int i = 0; i < 3; ++i)
       if (watched == banners_[std::size_t(i)]) handle([this, i] { gbanClick(program_.menu, i + 1); });
   }

@@ -38,10 +38,10 @@ void press(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifi
   QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), widget->mapToGlobal(QPointF(at)), button, button, modifiers);
   QApplication::sendEvent(widget, &down);
 }
-void click(QWidget* widget, QPoint at = {5, 5}) {
-  press(widget, Qt::LeftButton, Qt::NoModifier, at);
-  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                 Qt::NoButton, Qt::NoModifier);
+void click(QWidget* widget, QPoint at = {5, 5}, Qt::MouseButton button = Qt::LeftButton) {
+  press(widget, button, Qt::NoModifier, at);
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), widget->mapToGlobal(QPointF(at)), button, Qt::NoButton,
+                 Qt::NoModifier);
   QApplication::sendEvent(widget, &up);
 }
 
@@ -218,6 +218,7 @@ TEST(CreditsDialog, MainWindowLabelsShowTheirWordsAndOpenTheDialogs) {
   QStringList opened;
   window.onCreditsClick = [&] { opened << QStringLiteral("credits"); };
   window.onConfigClick = [&] { opened << QStringLiteral("config"); };
+  click(window.creditsLabel(), {5, 5}, Qt::RightButton);  // only the left button clicks
   click(window.creditsLabel());
   click(window.configLabel());
   EXPECT_EQ(opened, (QStringList{QStringLiteral("credits"), QStringLiteral("config")}));
