@@ -115,9 +115,7 @@ ConfigDialog::ConfigDialog(Menu& m, VolumeControl& volume, QWidget* parent)
   setFixedSize(374, 193);
   setFont(dialogFont());
 
-  auto* image1 = new QLabel(this);
-  image1->setGeometry(4, 4, 101, 187);
-  image1->setPixmap(QPixmap(QStringLiteral(":/dialogs/settings.png")));
+  image1_ = pictureLabel(this, QRect(4, 4, 101, 187));
 
   auto* groupBox1 = new QGroupBox(QStringLiteral("Music"), this);
   groupBox1->setGeometry(112, 8, 257, 73);
@@ -191,6 +189,7 @@ void ConfigDialog::Label3Click() {
 }
 
 void ConfigDialog::showEvent(QShowEvent* event) {
+  showStoredPicture(*image1_, QStringLiteral(":/dialogs/settings.png"));
   QWidget::showEvent(event);
   if (!event->spontaneous()) handle([this] { steps_.FormShow(); });
 }

@@ -93,6 +93,7 @@ class ConfigDialog : public QWidget {
 
   Menu& m_;
   ConfigSteps steps_;
+  QLabel* image1_;
   QRadioButton* radioButton3_;
   QRadioButton* rb2_;
   QRadioButton* rb1_;

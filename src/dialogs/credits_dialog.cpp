@@ -16,23 +16,18 @@ namespace {
 constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 
-QLabel* pictureLabel(QWidget* parent, const QString& resource, QRect place) {
-  auto* label = new QLabel(parent);
-  label->setGeometry(place);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setPixmap(QPixmap(resource));
-  // Presses go through to the window beneath.
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return label;
-}
-
 }  // namespace
 
 const QString CreditsSteps::kCaption = QStringLiteral("Tessaly Disc Credits");
 const QString CreditsSteps::kSecretCaption = QStringLiteral("Secret easter egg credits");
 
 CreditsSteps::CreditsSteps(Menu& m, CreditsLinks links)
-    : m_(m), links_(std::move(links)), caption_(kCaption), cimage_(QStringLiteral(":/dialogs/credits.png")) {}
+    : m_(m), links_(std::move(links)), caption_(kCaption) {}
+
+const QImage& CreditsSteps::picture() const {
+  if (cimage_.isNull()) cimage_ = QImage(QStringLiteral(":/dialogs/credits.png"));
+  return cimage_;
+}
 
 void CreditsSteps::FormCreate() { cimage_ = loadBitmap(m_.disc, QStringLiteral("Engine\\Images\\credits.bmp")); }
 
@@ -60,8 +55,8 @@ void CreditsSteps::resetAndHide() {
 CreditsDialog::CreditsDialog(Menu& m, CreditsLinks links, QWidget* parent)
     : QWidget(parent, kDialogFlags), m_(m), steps_(m, std::move(links)) {
   setFixedSize(320, 240);
-  image3_ = pictureLabel(this, QStringLiteral(":/dialogs/hidden_credits.png"), QRect(0, 0, 320, 240));
-  cimage_ = pictureLabel(this, QString(), QRect(0, 0, 320, 240));
+  image3_ = pictureLabel(this, QRect(0, 0, 320, 240));
+  cimage_ = pictureLabel(this, QRect(0, 0, 320, 240));
   image1_ = new HotArea(this, CreditsSteps::kImage1);
   image2_ = new HotArea(this, CreditsSteps::kImage2);
   image1_->onPress = [this](Qt::MouseButton button) { handle([this, button] { steps_.Image1MouseDown(button); }); };
@@ -99,10 +94,12 @@ void CreditsDialog::handle(const std::function<void()>& handler) {
 
 void CreditsDialog::sync() {
   setWindowTitle(steps_.caption());
-  if (steps_.picture().cacheKey() != shownPicture_) {
+  // Pictures are put in when the dialog is first shown.
+  if (steps_.visible() && steps_.picture().cacheKey() != shownPicture_) {
     cimage_->setPixmap(QPixmap::fromImage(steps_.picture()));
     shownPicture_ = steps_.picture().cacheKey();
   }
+  if (steps_.revealed()) showStoredPicture(*image3_, QStringLiteral(":/dialogs/hidden_credits.png"));
   image3_->setVisible(steps_.revealed());
   cimage_->setVisible(!steps_.revealed());
   setVisible(steps_.visible());
@@ -113,13 +110,18 @@ MusicCreditsWindow::MusicCreditsWindow(Menu& m, CreditsLinks links, QWidget* par
   setWindowTitle(QStringLiteral("Music by Orvandel."));
   // The client area inside a frame of 358 x 452 on the desktop the design was drawn for.
   resize(350, 425);
-  pictureLabel(this, QStringLiteral(":/dialogs/music_credits.png"), QRect(-8, 0, 360, 425));
+  image1_ = pictureLabel(this, QRect(-8, 0, 360, 425));
   image2_ = new HotArea(this, QRect(48, 336, 273, 81));
   image2_->onClick = [this, &m, link = links.MusicLinkAddress] {
     m.guarded([&m, &link] { m.ports.shellOpen(link); });
     if (afterEvent) afterEvent();
   };
   centreOnScreen(*this);
+}
+
+void MusicCreditsWindow::showEvent(QShowEvent* event) {
+  showStoredPicture(*image1_, QStringLiteral(":/dialogs/music_credits.png"));
+  QWidget::showEvent(event);
 }
 
 void MusicCreditsWindow::open() {

@@ -38,7 +38,7 @@ class CreditsSteps {
   bool revealed() const { return revealed_; }
   bool visible() const { return visible_; }
   // The credits picture: the one stored with the program until the disc's own replaces it.
-  const QImage& picture() const { return cimage_; }
+  const QImage& picture() const;
 
   // Once, at start-up: reads the disc's credits picture. When it cannot be read the file's
   // error is raised and the stored picture stays.
@@ -61,7 +61,7 @@ class CreditsSteps {
   QString caption_;
   bool revealed_ = false;
   bool visible_ = false;
-  QImage cimage_;
+  mutable QImage cimage_;  // the stored picture is decoded when first asked for
 };
 
 class CreditsDialog : public QWidget {
@@ -111,9 +111,11 @@ class MusicCreditsWindow : public QWidget {
   std::function<void()> afterEvent;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  QLabel* image1_;
   HotArea* image2_;
 };
 

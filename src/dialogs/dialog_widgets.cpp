@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -32,6 +33,18 @@ void fitCaption(QAbstractButton& button) {
     font.setPixelSize(font.pixelSize() - 1);
     button.setFont(font);
   }
+}
+
+QLabel* pictureLabel(QWidget* parent, QRect place) {
+  auto* label = new QLabel(parent);
+  label->setGeometry(place);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+void showStoredPicture(QLabel& label, const QString& resource) {
+  if (label.pixmap().isNull()) label.setPixmap(QPixmap(resource));
 }
 
 void centreOnScreen(QWidget& window) {

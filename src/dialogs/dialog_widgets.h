@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 
 namespace vokt {
 
@@ -20,6 +21,12 @@ QFont fittingFont(const QString& text, QSize box);
 
 // Shrinks a button's lettering a pixel at a time until its caption fits its fixed width whole.
 void fitCaption(QAbstractButton& button);
+
+// A picture control at a place of a window; presses go through to the window beneath.
+QLabel* pictureLabel(QWidget* parent, QRect place);
+// Puts a picture stored with the program into a picture control the first time it is shown,
+// so that start-up does not pay for pictures nobody has opened yet.
+void showStoredPicture(QLabel& label, const QString& resource);
 
 // Moves a window so that it stands in the middle of the screen it is on.
 void centreOnScreen(QWidget& window);

@@ -170,6 +170,15 @@ TEST(CreditsDialog, WidgetsAtTheirPlaces) {
   click(credits.image2());
   EXPECT_EQ(f.t->ports.calls, QStringList{kOpenMusic});
   EXPECT_TRUE(credits.isVisible());
+  // Whatever shows has its picture: the credits, then the hidden credits.
+  auto picturesShown = [](QWidget& window) {
+    for (const QLabel* label : window.findChildren<QLabel*>())
+      if (label->isVisible() && label->pixmap().isNull()) return false;
+    return true;
+  };
+  EXPECT_TRUE(picturesShown(credits));
+  press(credits.image1(), Qt::RightButton);
+  EXPECT_TRUE(picturesShown(credits));
 
   ProgramVolume volume;
   ConfigDialog config(f.t->m, volume);
@@ -181,6 +190,8 @@ TEST(CreditsDialog, WidgetsAtTheirPlaces) {
   ASSERT_TRUE(config.isVisible());
   config.musicCreditsButton()->click();
   ASSERT_TRUE(music.isVisible());
+  EXPECT_TRUE(picturesShown(config));
+  EXPECT_TRUE(picturesShown(music));
   EXPECT_EQ(music.windowTitle(), QStringLiteral("Music by Orvandel."));
   EXPECT_EQ(music.size(), QSize(350, 425));
   EXPECT_TRUE(music.windowFlags() & Qt::WindowMaximizeButtonHint);
