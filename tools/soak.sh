@@ -244,6 +244,7 @@ while [ "$done_events" -lt "$events" ]; do
   if [ "$done_events" -ge "$next_check" ]; then
     alive || fail "the program ended after $done_events events (see $out/vokt.log)"
     checkpoint
+    echo "  $done_events events, $(($(date +%s) - started)) s, resident $(rss_kb) kB" >&2
     next_check=$((next_check + 1000))
   fi
 done
