@@ -15,7 +15,7 @@
 #
 # Usage: tools/soak.sh [EVENTS] [DISC]      defaults: 30000 events, the sample disc
 #   SOAK_SEED=<n>       the random sequence (default: from the clock; printed, to repeat a run)
-#   SOAK_DISPLAY=:<n>   the virtual display (default :93)
+#   SOAK_DISPLAY=:<n>   the virtual display (default: the first free one)
 #   SOAK_OUT=<folder>   logs and the last screenshots (default build-asan/soak)
 #   SOAK_PROGRAM=<path> another build of the program (default build-asan/vokt)
 # Builds build-asan/vokt when it is missing (scripts/test --sanitize builds it too).
@@ -25,7 +25,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 events="${1:-30000}"
 disc="$(cd "${2:-$here/disc}" && pwd)"
 seed="${SOAK_SEED:-$(( $(date +%s) % 32768 ))}"
-display="${SOAK_DISPLAY:-:93}"
+display="${SOAK_DISPLAY:-}"
 out="${SOAK_OUT:-$here/build-asan/soak}"
 prog="${SOAK_PROGRAM:-$here/build-asan/vokt}"
 
@@ -68,8 +68,18 @@ cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
 }
 trap cleanup EXIT
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
+# A display of its own: the one asked for, or the first free one (others may run soaks too).
+if [ -n "$display" ]; then
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+  xvfb=$!
+else
+  : >"$out/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+  display=":$(tr -d '\n' <"$out/display")"
+fi
+pids+=($xvfb)
 export DISPLAY="$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox --config-file "$out/openbox.xml" >"$out/openbox.log" 2>&1 &
@@ -88,6 +98,8 @@ app=$!
 pids+=($app)
 
 fail() {
+  # The display going away is no fault of the program's; say so rather than blame it.
+  kill -0 "$xvfb" 2>/dev/null || echo "the virtual display $display was ended from outside" >&2
   echo "SOAK FAILED: $*" >&2
   grab_screen "$out/failure.png" || true
   exit 1
