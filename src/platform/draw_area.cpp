@@ -2,88 +2,253 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "platform/image_list.h"
 
 namespace vokt {
 
-DrawArea::DrawArea(int width, int height)
-    : back_(width, height, QImage::Format_RGB32), front_(width, height, QImage::Format_RGB32) {
-  back_.fill(0u);
-  front_.fill(0u);
-}
-
-void DrawArea::fill(QRgb colour) { back_.fill(0xFF000000u | colour); }
-
 namespace {
 
-// The part of a w x h source at (x, y) that falls inside the destination.
+// The part of a w x h source at (x, y) that falls inside `bounds`: from source (sx, sy) to
+// target (dx, dy), w x h pixels.
 struct Clip {
   int sx, sy, dx, dy, w, h;
 };
 
-// Worked in 64 bits: -x overflows for x = INT_MIN, and a sprite pushed far off the area
-// must simply clip away.
-bool clip(int x, int y, int w, int h, int dw, int dh, Clip& c) {
-  const std::int64_t sx = std::max<std::int64_t>(0, -std::int64_t(x));
-  const std::int64_t sy = std::max<std::int64_t>(0, -std::int64_t(y));
-  const std::int64_t dx = std::max<std::int64_t>(0, x);
-  const std::int64_t dy = std::max<std::int64_t>(0, y);
-  const std::int64_t cw = std::min<std::int64_t>(w - sx, dw - dx);
-  const std::int64_t ch = std::min<std::int64_t>(h - sy, dh - dy);
-  if (cw <= 0 || ch <= 0) return false;
-  c = Clip{int(sx), int(sy), int(dx), int(dy), int(cw), int(ch)};
+// Worked in 64 bits: -x overflows for x = INT_MIN, and a sprite pushed far off the area must
+// simply clip away.
+bool clip(int x, int y, int w, int h, const QRect& bounds, Clip& c) {
+  const std::int64_t left = std::max<std::int64_t>(x, bounds.left());
+  const std::int64_t top = std::max<std::int64_t>(y, bounds.top());
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t(x) + w, std::int64_t(bounds.right()) + 1);
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(y) + h, std::int64_t(bounds.bottom()) + 1);
+  if (right <= left || bottom <= top) return false;
+  c = Clip{int(left - x), int(top - y), int(left), int(top), int(right - left), int(bottom - top)};
   return true;
 }
 
-}  // namespace
-
-void DrawArea::copy(const QImage& surface, int x, int y) {
-  if (surface.isNull()) return;
-  const QImage src = surface.format() == QImage::Format_RGB32 ? surface : surface.convertToFormat(QImage::Format_RGB32);
+QRect boxOf(int x, int y, int w, int h, const QRect& area) {
   Clip c;
-  if (!clip(x, y, src.width(), src.height(), back_.width(), back_.height(), c)) return;
-  for (int row = 0; row < c.h; ++row)
-    std::memcpy(reinterpret_cast<QRgb*>(back_.scanLine(c.dy + row)) + c.dx,
-                reinterpret_cast<const QRgb*>(src.constScanLine(c.sy + row)) + c.sx, std::size_t(c.w) * 4);
+  return clip(x, y, w, h, area, c) ? QRect(c.dx, c.dy, c.w, c.h) : QRect();
 }
 
-void DrawArea::draw(const ImageItem& item, int x, int y) {
-  const QImage& src = item.drawable();
-  if (src.isNull()) return;
-  if (src.format() == QImage::Format_RGB32) {
-    copy(src, x, y);
+QRgb* pixels(QImage& image, int x, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)) + x; }
+const QRgb* pixels(const QImage& image, int x, int y) {
+  return reinterpret_cast<const QRgb*>(image.constScanLine(y)) + x;
+}
+
+void fillRect(QImage& target, const QRect& r, QRgb colour) {
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    std::fill_n(pixels(target, r.left(), y), r.width(), 0xFF000000u | colour);
+}
+
+// `source` is RGB32.
+void copyImage(QImage& target, const QRect& bounds, const QImage& source, int x, int y) {
+  Clip c;
+  if (!clip(x, y, source.width(), source.height(), bounds, c)) return;
+  for (int row = 0; row < c.h; ++row)
+    std::memcpy(pixels(target, c.dx, c.dy + row), pixels(source, c.sx, c.sy + row), std::size_t(c.w) * 4);
+}
+
+// A keyed item copies only its opaque runs; an unkeyed one whole rows.
+void drawItem(QImage& target, const QRect& bounds, const ImageItem& item, int x, int y) {
+  const QImage& source = item.drawable();
+  if (source.isNull()) return;
+  if (!item.keyed()) {
+    copyImage(target, bounds, source, x, y);
     return;
   }
   Clip c;
-  if (!clip(x, y, src.width(), src.height(), back_.width(), back_.height(), c)) return;
+  if (!clip(x, y, source.width(), source.height(), bounds, c)) return;
+  const int end = c.sx + c.w;
   for (int row = 0; row < c.h; ++row) {
-    QRgb* dst = reinterpret_cast<QRgb*>(back_.scanLine(c.dy + row)) + c.dx;
-    const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(c.sy + row)) + c.sx;
-    // Keyed pixels are alpha 0, all others alpha 255: a select, no blending. Written without
-    // a branch so the compiler turns it into vector blends.
-    for (int i = 0; i < c.w; ++i) {
-      const QRgb keep = QRgb(0) - (s[i] >> 31);  // all ones where the pixel is opaque
-      dst[i] = (s[i] & keep) | (dst[i] & ~keep);
+    QRgb* to = pixels(target, c.dx, c.dy + row);
+    const QRgb* from = pixels(source, 0, c.sy + row);
+    for (const ImageItem::Run& run : item.runs(c.sy + row)) {
+      if (run.start >= end) break;
+      const int a = std::max(run.start, c.sx);
+      const int b = std::min(run.start + run.length, end);
+      if (a < b) std::memcpy(to + (a - c.sx), from + a, std::size_t(b - a) * 4);
     }
   }
 }
 
+std::int64_t area(const QRect& r) { return std::int64_t(r.width()) * r.height(); }
+
+// Boxes whose common bounding box costs little more than the two apart become one: fewer,
+// larger pieces to compose and to hand to the window system.
+constexpr std::int64_t kMergeSlack = 32 * 32;
+
+void merge(std::vector<QRect>& rects) {
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    for (std::size_t j = i + 1; j < rects.size();) {
+      const QRect both = rects[i] | rects[j];
+      if (area(both) <= area(rects[i]) + area(rects[j]) + kMergeSlack) {
+        rects[i] = both;
+        rects.erase(rects.begin() + std::ptrdiff_t(j));
+        j = i + 1;  // the grown box may now reach boxes already passed over
+      } else {
+        ++j;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+DrawArea::DrawArea(int width, int height, Presenting presenting)
+    : size_(width, height), presenting_(presenting), front_(width, height, QImage::Format_RGB32) {
+  front_.fill(0xFF000000u);
+  presented_ = QRegion(front_.rect());
+  if (presenting_ == Presenting::Flip) {
+    back_ = QImage(width, height, QImage::Format_RGB32);
+    back_.fill(0xFF000000u);
+  }
+}
+
+bool DrawArea::Op::sameAs(const Op& other) const {
+  return kind == other.kind && x == other.x && y == other.y && colour == other.colour && item == other.item &&
+         version == other.version && text == other.text && font == other.font;
+}
+
+void DrawArea::record(Op op) {
+  if (presenting_ == Presenting::Flip) {
+    paint(back_, op, op.box);
+    return;
+  }
+  // What cannot show is left out, so it neither composes nor counts as a change.
+  if (!op.box.isEmpty()) pending_.push_back(std::move(op));
+}
+
+void DrawArea::fill(QRgb colour) {
+  Op op;
+  op.kind = Op::Fill;
+  op.colour = colour & 0xFFFFFFu;
+  op.box = QRect(QPoint(0, 0), size_);
+  record(std::move(op));
+}
+
+void DrawArea::copy(const QImage& surface, int x, int y) {
+  if (surface.isNull()) return;
+  Op op;
+  op.kind = Op::Copy;
+  op.x = x;
+  op.y = y;
+  // The picture's own key tells a changed surface from the same one drawn again.
+  op.version = std::uint64_t(surface.cacheKey());
+  op.surface =
+      surface.format() == QImage::Format_RGB32 ? surface : surface.convertToFormat(QImage::Format_RGB32);
+  op.box = boxOf(x, y, surface.width(), surface.height(), QRect(QPoint(0, 0), size_));
+  record(std::move(op));
+}
+
+void DrawArea::draw(const ImageItem& item, int x, int y) {
+  if (item.empty()) return;
+  Op op;
+  op.kind = Op::Draw;
+  op.x = x;
+  op.y = y;
+  op.item = &item;
+  op.version = item.version();
+  op.box = boxOf(x, y, item.drawable().width(), item.drawable().height(), QRect(QPoint(0, 0), size_));
+  record(std::move(op));
+}
+
 void DrawArea::drawText(int x, int y, const QString& text, const QFont& font, QRgb colour) {
-  QPainter painter(&back_);
-  painter.setFont(font);
-  painter.setPen(QColor::fromRgb(colour));
-  const QFontMetrics metrics(font);
-  painter.drawText(x, y + metrics.ascent(), text);
+  Op op;
+  op.kind = Op::Text;
+  op.x = x;
+  op.y = y;
+  op.colour = colour & 0xFFFFFFu;
+  op.text = text;
+  op.font = font;
+  // A text's reach is the font's business; it counts as touching the whole area.
+  op.box = QRect(QPoint(0, 0), size_);
+  record(std::move(op));
+}
+
+void DrawArea::paint(QImage& target, const Op& op, const QRect& bounds) const {
+  switch (op.kind) {
+    case Op::Fill:
+      fillRect(target, bounds & op.box, op.colour);
+      break;
+    case Op::Copy:
+      copyImage(target, bounds, op.surface, op.x, op.y);
+      break;
+    case Op::Draw:
+      drawItem(target, bounds, *op.item, op.x, op.y);
+      break;
+    case Op::Text: {
+      QPainter painter(&target);
+      painter.setClipRect(bounds);
+      painter.setFont(*op.font);
+      painter.setPen(QColor::fromRgb(op.colour));
+      painter.drawText(op.x, op.y + QFontMetrics(*op.font).ascent(), op.text);
+      break;
+    }
+  }
+}
+
+void DrawArea::beginFrame() { pending_.clear(); }
+
+// Every call of one frame is compared with the call at the same place in the last frame. Where
+// both are the same, that call painted the same pixels; where they differ (or one frame has
+// no such call) the boxes of both are recomposed. A pixel outside every such box is covered by
+// the same calls in the same order as before, so it keeps its colour.
+std::vector<QRect> DrawArea::damage() const {
+  std::vector<QRect> rects;
+  const std::size_t n = std::max(shown_.size(), pending_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const Op* was = i < shown_.size() ? &shown_[i] : nullptr;
+    const Op* is = i < pending_.size() ? &pending_[i] : nullptr;
+    if (was && is && was->sameAs(*is)) continue;
+    const QRect before = was ? was->box : QRect();
+    const QRect after = is ? is->box : QRect();
+    if (before.intersects(after)) {
+      rects.push_back(before | after);
+    } else {
+      if (!before.isEmpty()) rects.push_back(before);
+      if (!after.isEmpty()) rects.push_back(after);
+    }
+  }
+  merge(rects);
+  return rects;
 }
 
 void DrawArea::present() {
-  // The frame becomes the front picture; the next frame redraws the whole back buffer.
-  std::swap(back_, front_);
+  if (presenting_ == Presenting::Flip) {
+    std::swap(back_, front_);
+    presented_ = QRegion(front_.rect());
+    ++presents_;
+    if (onPresent_) onPresent_(front_);
+    return;
+  }
+  const std::vector<QRect> rects = damage();
+  std::swap(shown_, pending_);
+  pending_.clear();
+  presented_ = QRegion();
+  if (rects.empty()) return;
+  // Under a frame that starts by covering the whole area, nothing older shows through.
+  const QRect whole(QPoint(0, 0), size_);
+  const bool covered = !shown_.empty() && shown_.front().kind <= Op::Copy && shown_.front().box == whole;
+  for (const QRect& r : rects) {
+    if (!covered) fillRect(front_, r, 0);
+    for (const Op& op : shown_) {
+      const QRect part = op.box & r;
+      if (!part.isEmpty()) paint(front_, op, part);
+    }
+    presented_ += r;
+  }
   ++presents_;
   if (onPresent_) onPresent_(front_);
+}
+
+QImage DrawArea::recomposed() const {
+  QImage image(size_, QImage::Format_RGB32);
+  image.fill(0xFF000000u);
+  for (const Op& op : shown_) paint(image, op, op.box);
+  return image;
 }
 
 }  // namespace vokt

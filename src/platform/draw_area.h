@@ -1,13 +1,25 @@
 #pragma once
-// A drawing area: a back buffer of its size that a frame fills, copies surfaces into, blits
-// image-list items onto and finally presents. The buffer is a plain picture, so the menu's
-// drawing runs and is checked without a display; the widget that shows it listens to present.
+// A drawing area: a frame fills it, copies surfaces into it, blits image-list items onto it and
+// finally presents it. The pictures are plain images, so the menu's drawing runs and is checked
+// without a display; the widget that shows it listens to present.
+//
+// An area presents in one of two ways:
+// - Flip: every call draws at once on a back buffer; present() swaps it with the front picture
+//   and the whole area counts as changed.
+// - Retained: the calls of a frame are recorded; present() compares them with the last frame's
+//   and composes into the one front picture only the boxes of what moved, appeared, went or
+//   changed its picture. That region is all the widget repaints, and a frame that changed
+//   nothing presents nothing.
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace vokt {
 
@@ -15,30 +27,61 @@ class ImageItem;
 
 class DrawArea {
  public:
-  DrawArea(int width, int height);
+  enum class Presenting { Flip, Retained };
+  DrawArea(int width, int height, Presenting presenting = Presenting::Flip);
 
-  int width() const { return back_.width(); }
-  int height() const { return back_.height(); }
+  int width() const { return size_.width(); }
+  int height() const { return size_.height(); }
 
   // False while the area has no buffer to draw on (not yet initialised, or finalised).
   bool canDraw() const { return canDraw_; }
   void setCanDraw(bool can) { canDraw_ = can; }
 
-  void fill(QRgb colour);                                    // 0xRRGGBB
-  void copy(const QImage& surface, int x, int y);            // opaque copy, clipped
-  void draw(const ImageItem& item, int x, int y);            // colour-keyed when transparent
+  void fill(QRgb colour);                          // 0xRRGGBB
+  void copy(const QImage& surface, int x, int y);  // opaque copy, clipped
+  void draw(const ImageItem& item, int x, int y);  // colour-keyed when transparent
   void drawText(int x, int y, const QString& text, const QFont& font, QRgb colour);
+  // Retained: a new frame starts; whatever was drawn since the last present is dropped.
+  void beginFrame();
   void present();
 
-  const QImage& backBuffer() const { return back_; }
+  // Flip: the picture being drawn. Retained: the front picture (draws land at present).
+  const QImage& backBuffer() const { return presenting_ == Presenting::Flip ? back_ : front_; }
   // The picture last presented.
   const QImage& front() const { return front_; }
   void setPresentHandler(std::function<void(const QImage&)> handler) { onPresent_ = std::move(handler); }
   int presentCount() const { return presents_; }
+  // What the last present changed (the whole area after a flip).
+  const QRegion& presentedRegion() const { return presented_; }
+  // Retained: the last presented frame composed afresh over the whole area, on black.
+  QImage recomposed() const;
 
  private:
+  struct Op {
+    enum Kind : std::uint8_t { Fill, Copy, Draw, Text } kind = Fill;
+    int x = 0;
+    int y = 0;
+    QRgb colour = 0;
+    const ImageItem* item = nullptr;
+    std::uint64_t version = 0;  // the item's restore count, or the surface's cache key
+    QImage surface;
+    QString text;
+    std::optional<QFont> font;  // texts only
+    QRect box;                  // the pixels it may touch, inside the area
+
+    bool sameAs(const Op& other) const;
+  };
+  void record(Op op);
+  void paint(QImage& target, const Op& op, const QRect& bounds) const;
+  std::vector<QRect> damage() const;
+
+  QSize size_;
+  Presenting presenting_;
   QImage back_;
   QImage front_;
+  std::vector<Op> pending_;  // recorded since the last present
+  std::vector<Op> shown_;    // the frame on the front picture
+  QRegion presented_;
   bool canDraw_ = true;
   int presents_ = 0;
   std::function<void(const QImage&)> onPresent_;

@@ -1,6 +1,7 @@
 #include "platform/draw_area_widget.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "platform/draw_area.h"
@@ -11,12 +12,14 @@ DrawAreaWidget::DrawAreaWidget(DrawArea& area, QWidget* parent) : QWidget(parent
   setFixedSize(area.width(), area.height());
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  area_.setPresentHandler([this](const QImage&) { update(); });
+  // Only what the frame changed is repainted, and so copied to the window system.
+  area_.setPresentHandler([this](const QImage&) { update(area_.presentedRegion()); });
 }
 
-void DrawAreaWidget::paintEvent(QPaintEvent*) {
+void DrawAreaWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(0, 0, area_.front());
+  const QImage& front = area_.front();
+  for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), front, r);
 }
 
 void DrawAreaWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -31,7 +34,8 @@ void DrawAreaWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void DrawAreaWidget::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = leftDown_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  const bool click =
+      leftDown_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   if (event->button() == Qt::LeftButton) leftDown_ = false;
   if (click && onClick) onClick();
 }

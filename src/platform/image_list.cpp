@@ -2,11 +2,12 @@
 
 namespace vokt {
 
-void ImageItem::keyFromCorner() {
-  key_ = picture_.isNull() ? 0 : (picture_.pixel(0, 0) & 0xFFFFFFu);
-}
+void ImageItem::keyFromCorner() { key_ = picture_.isNull() ? 0 : (picture_.pixel(0, 0) & 0xFFFFFFu); }
 
 void ImageItem::restore() {
+  ++version_;
+  runs_.clear();
+  rowRuns_.assign(1, 0);
   if (picture_.isNull()) {
     drawable_ = QImage();
     return;
@@ -23,10 +24,21 @@ void ImageItem::restore() {
   // Every pixel of RGB32 has alpha 255, so it is already valid premultiplied data.
   QImage keyed = opaque.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   // Pixels of the key colour become fully transparent; every other pixel is opaque.
+  rowRuns_.reserve(std::size_t(keyed.height()) + 1);
   for (int y = 0; y < keyed.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
-    for (int x = 0; x < keyed.width(); ++x)
-      line[x] = (line[x] & 0xFFFFFFu) == key_ ? 0u : (line[x] | 0xFF000000u);
+    int runStart = -1;
+    for (int x = 0; x < keyed.width(); ++x) {
+      const bool key = (line[x] & 0xFFFFFFu) == key_;
+      line[x] = key ? 0u : (line[x] | 0xFF000000u);
+      if (!key && runStart < 0) runStart = x;
+      if (key && runStart >= 0) {
+        runs_.push_back({runStart, x - runStart});
+        runStart = -1;
+      }
+    }
+    if (runStart >= 0) runs_.push_back({runStart, keyed.width() - runStart});
+    rowRuns_.push_back(runs_.size());
   }
   drawable_ = keyed;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Image lists: items holding a picture, a transparent flag and a colour key. restore() builds
-// the drawable once (premultiplied ARGB, key colour at alpha 0; plain RGB32 when opaque), so
-// that a frame only blits.
+// the drawable once (premultiplied ARGB, key colour at alpha 0; plain RGB32 when opaque) and
+// the opaque runs of its rows, so that a frame only copies.
 
 #include <QImage>
 #include <QRgb>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace vokt {
@@ -23,6 +25,20 @@ class ImageItem {
   void restore();
   const QImage& drawable() const { return drawable_; }
   bool empty() const { return drawable_.isNull(); }
+  // True when the drawable has keyed pixels to leave out.
+  bool keyed() const { return drawable_.format() != QImage::Format_RGB32; }
+
+  // A stretch of opaque pixels in one row of a keyed drawable: a blit copies these and never
+  // looks at a keyed pixel. Rows of an unkeyed drawable are copied whole and have no runs.
+  struct Run {
+    int start;
+    int length;
+  };
+  std::span<const Run> runs(int row) const {
+    return {runs_.data() + rowRuns_[std::size_t(row)], runs_.data() + rowRuns_[std::size_t(row) + 1]};
+  }
+  // Changes at every restore(), so a drawing area can tell a new picture in the same item.
+  std::uint64_t version() const { return version_; }
 
   int width() const { return picture_.width(); }
   int height() const { return picture_.height(); }
@@ -30,8 +46,11 @@ class ImageItem {
  private:
   QImage picture_;
   QImage drawable_;
+  std::vector<Run> runs_;
+  std::vector<std::size_t> rowRuns_{0};  // row r's runs are [rowRuns_[r], rowRuns_[r + 1])
   bool transparent_ = false;
   QRgb key_ = 0;
+  std::uint64_t version_ = 0;
 };
 
 class PictureList {

@@ -198,6 +198,7 @@ void DXTimerTimer(Menu& m) {
 
   // 4. Draw, back to front.
   DrawArea& stage = m.DXDraw;
+  stage.beginFrame();
   // A grid switched on whose picture could not be read leaves the stage plain.
   if (m.UseGrid && !m.GridSurface.isNull()) {
     stage.copy(m.GridSurface, 0, 0);

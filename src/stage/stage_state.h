@@ -118,7 +118,8 @@ class Menu {
   // ---- Surfaces and drawing areas ------------------------------------------------------
   QImage GridSurface;   // grid.bmp when UseGrid was set at loading
   QImage FrameSurface;  // framebar.bmp, the side panel's background
-  DrawArea DXDraw{kStageWidth, kStageHeight};
+  // The stage presents only what changed from one frame to the next.
+  DrawArea DXDraw{kStageWidth, kStageHeight, DrawArea::Presenting::Retained};
   DrawArea DXDraw1{kPanelWidth, kPanelHeight};
   // Pictures of the main window's image controls.
   QImage botbar, leftbar, bback, bnext, bexit;

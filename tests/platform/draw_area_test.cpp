@@ -1,11 +1,16 @@
-// Drawing areas: opaque and colour-keyed copies clipped at every edge, and the flip.
+// Drawing areas: opaque and colour-keyed copies clipped at every edge, the flip, and keyed
+// blits of real pictures checked pixel by pixel against the colour key.
 #include "platform/draw_area.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <climits>
 #include <cstdint>
 
+#include "platform/bitmap.h"
 #include "platform/image_list.h"
 
 namespace vokt {
@@ -196,6 +201,86 @@ TEST(DrawArea, TextLandsOnTheBackBufferOnly) {
   const QImage before = off.backBuffer();
   off.drawText(-500, -500, QStringLiteral("Wg"), QFont(), 0xFFFFFF);
   EXPECT_EQ(off.backBuffer(), before);
+}
+
+// Every BMP under the given folders, decoded.
+std::vector<std::pair<QString, QImage>> pictures(const QStringList& folders) {
+  std::vector<std::pair<QString, QImage>> found;
+  for (const QString& folder : folders) {
+    QDirIterator it(folder, {QStringLiteral("*.bmp"), QStringLiteral("*.BMP")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      QFile file(path);
+      if (!file.open(QIODevice::ReadOnly)) continue;
+      const QImage image = decodeBitmap(file.readAll());
+      if (!image.isNull()) found.emplace_back(path, image);
+    }
+  }
+  return found;
+}
+
+// A background where every pixel differs from its neighbours, so any pixel a blit gets wrong
+// shows.
+QImage patterned(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 7, y * 13, x ^ y));
+  return image;
+}
+
+// The keyed blit done the slow way: every pixel of the picture tested against the key.
+QImage keyedByHand(QImage area, const QImage& picture, QRgb key, int x, int y) {
+  const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+  for (int py = 0; py < source.height(); ++py)
+    for (int px = 0; px < source.width(); ++px) {
+      const int ax = x + px, ay = y + py;
+      if (ax < 0 || ay < 0 || ax >= area.width() || ay >= area.height()) continue;
+      const QRgb p = source.pixel(px, py);
+      if ((p & 0xFFFFFFu) != key) area.setPixel(ax, ay, 0xFF000000u | p);
+    }
+  return area;
+}
+
+// The blit copies runs of opaque pixels found at restore(); on every picture of the BMP suite
+// and of the sample disc, keyed by its corner and by white, placed whole and cut by each edge,
+// flipped or composed, it lands exactly where the key test says.
+TEST(DrawArea, OpaqueRunsMatchTheKeyPixelForPixel) {
+  const QString suite = QStringLiteral(VOKT_FIXTURES_DIR "/bmpsuite");
+  const QString sample = QStringLiteral(VOKT_SOURCE_DIR "/disc");
+  QStringList folders;
+  for (const QString& folder : {suite + QStringLiteral("/g"), suite + QStringLiteral("/q"), sample})
+    if (QDir(folder).exists()) folders << folder;
+  const auto all = pictures(folders);
+  if (all.empty()) GTEST_SKIP() << "neither the BMP suite nor the sample disc is here";
+  int blits = 0;
+  for (const auto& [path, picture] : all) {
+    const int w = picture.width(), h = picture.height();
+    const QImage background = patterned(w + 20, h + 20);
+    const QRgb corner = picture.pixel(0, 0) & 0xFFFFFFu;
+    for (const QRgb key : {corner, QRgb(0xFFFFFF)}) {
+      ImageItem item;
+      item.setPicture(picture);
+      item.setTransparent(true);
+      item.setKey(key);
+      item.restore();
+      const struct { int x, y; } places[] = {{10, 10}, {-w / 2, 10}, {10, -h / 2}, {20 + w / 2, 20 + h / 2}};
+      for (const auto& at : places) {
+        const QImage expected = keyedByHand(background, picture, key, at.x, at.y);
+        DrawArea flip(w + 20, h + 20);
+        flip.copy(background, 0, 0);
+        flip.draw(item, at.x, at.y);
+        DrawArea composed(w + 20, h + 20, DrawArea::Presenting::Retained);
+        composed.copy(background, 0, 0);
+        composed.draw(item, at.x, at.y);
+        composed.present();
+        EXPECT_TRUE(flip.backBuffer() == expected) << path.toStdString() << " key " << key << " at " << at.x;
+        EXPECT_TRUE(composed.front() == expected) << path.toStdString() << " key " << key << " at " << at.x;
+        ++blits;
+      }
+    }
+  }
+  EXPECT_GT(blits, 0);
 }
 
 }  // namespace
