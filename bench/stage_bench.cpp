@@ -1,9 +1,11 @@
 // Timings of the stage on a disc: one frame tick against a bare copy of the stage's pixels,
-// the side-panel redraw, the start-up up to the first stage frame, and decoding every picture
-// of the disc on its own.
+// the side-panel redraw, the start-up up to the first stage frame, decoding every picture of
+// the disc on its own, and whole frames painted and flushed in a shown window.
 //
 //   vokt_bench [--disc DIR] [benchmark flags]   times the disc at DIR (default: a 26-feature
 //                                               fixture disc made in a temporary folder)
+//   vokt_bench [--disc DIR] --whole-frames N    N whole frames at 60 Hz, percentiles printed
+//                                               as "name value unit"
 //   vokt_bench --write-disc DIR                 writes that fixture disc to DIR and exits
 
 #include <benchmark/benchmark.h>
@@ -11,15 +13,23 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 
+#include "app/main_window.h"
 #include "app/program.h"
 #include "platform/bitmap.h"
 #include "platform/disc_path.h"
+#include "platform/draw_area_widget.h"
 #include "platform/error_report.h"
 #include "stage/frame_loop.h"
 #include "stage/menu_ports.h"
@@ -140,6 +150,62 @@ BENCHMARK(DecodeEveryPicture)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Whole frames as the live program makes them, in a shown main window: the tick, composing,
+// painting into the window's backing store and flushing it to the window system, paced at
+// 60 Hz with the row drifting. Printed with the bare stage copy timed in the same run, as
+// milliseconds: "frame_whole_ms_p50", "frame_whole_ms_p99", "frame_bare_copy_ms_p50", and
+// "frame_whole_p50_per_bare_copy" (a ratio).
+int wholeFrames(int count) {
+  using Clock = std::chrono::steady_clock;
+  Started s;
+  vokt::Menu& m = s.program.menu;
+  s.program.mainPos = QPoint(0, 0);
+  vokt::MainWindow window(s.program);
+  window.sync();
+  window.show();
+  QElapsedTimer waited;
+  waited.start();
+  while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 3000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  vokt::DXDrawMouseMove(m, 400, 200);
+
+  QImage from(vokt::kStageWidth, vokt::kStageHeight, QImage::Format_RGB32);
+  QImage to(vokt::kStageWidth, vokt::kStageHeight, QImage::Format_RGB32);
+  from.fill(0xFF102030u);
+  std::vector<double> whole, bare;
+  const auto period = std::chrono::microseconds(16667);
+  auto next = Clock::now();
+  const int warmUp = 60;
+  const int paintsBefore = window.stage()->paintCount();
+  for (int i = 0; i < warmUp + count; ++i) {
+    std::this_thread::sleep_until(next);
+    next += period;
+    const auto start = Clock::now();
+    vokt::DXTimerTimer(m);
+    QApplication::processEvents();
+    const auto end = Clock::now();
+    std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
+    benchmark::DoNotOptimize(to.constBits());
+    const auto copied = Clock::now();
+    if (i < warmUp) continue;
+    whole.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    bare.push_back(std::chrono::duration<double, std::milli>(copied - end).count());
+  }
+  const int paints = window.stage()->paintCount() - paintsBefore;
+  auto percentile = [](std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
+  };
+  const double p50 = percentile(whole, 0.5);
+  const double bare50 = percentile(bare, 0.5);
+  std::printf("frame_whole_ms_p50 %.4f ms\n", p50);
+  std::printf("frame_whole_ms_p99 %.4f ms\n", percentile(whole, 0.99));
+  std::printf("frame_bare_copy_ms_p50 %.4f ms\n", bare50);
+  std::printf("frame_whole_p50_per_bare_copy %.2f x\n", p50 / bare50);
+  std::printf("frame_whole_paints %d of %d\n", paints, warmUp + count);
+  return 0;
+}
+
 bool copyTree(const QString& from, const QString& to) {
   QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -155,12 +221,16 @@ bool copyTree(const QString& from, const QString& to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Headless unless a display is asked for (the whole-frame run goes to a virtual display).
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   std::vector<char*> rest = {argv[0]};
+  int wholeFrameCount = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--disc") == 0 && i + 1 < argc) {
       g_disc = QString::fromLocal8Bit(argv[++i]);
+    } else if (std::strcmp(argv[i], "--whole-frames") == 0 && i + 1 < argc) {
+      wholeFrameCount = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--write-disc") == 0 && i + 1 < argc) {
       vokt::test::FixtureDisc disc;
       disc.makeMinimal(vokt::kMaxFeatures);
@@ -174,6 +244,7 @@ int main(int argc, char** argv) {
     g_fixture->makeMinimal(vokt::kMaxFeatures);
     g_disc = g_fixture->root();
   }
+  if (wholeFrameCount > 0) return wholeFrames(wholeFrameCount);
   int count = int(rest.size());
   benchmark::Initialize(&count, rest.data());
   benchmark::RunSpecifiedBenchmarks();

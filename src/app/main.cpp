@@ -2,13 +2,13 @@
 // folder named on the command line; --check and --proof serve the editors without a window.
 
 #include <QApplication>
-#include <chrono>
-#include <cstdio>
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cstdio>
 
 #include "app/app_ports.h"
 #include "app/command_line.h"
@@ -20,6 +20,7 @@
 #include "dialogs/config_dialog.h"
 #include "dialogs/credits_dialog.h"
 #include "launch/launcher_window.h"
+#include "platform/draw_area_widget.h"
 #include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
 #include "platform/picture_prefetch.h"
@@ -54,15 +55,16 @@ int runMenu(int argc, char** argv, const QString& root) {
   // load when a feature is chosen).
   vokt::PicturePrefetch prefetch;
   const QString engineImages = QStringLiteral("Engine/Images");
-  prefetch.start(root, {engineImages, QStringLiteral("Database/Images")},
-                 [engineImages](const QString& folder, const QString& name) {
-                   if (folder == engineImages) return true;
-                   static const char* const stagePictures[] = {"imagea", "imageb", "banner", "bgspr", "th_yoshi"};
-                   const QString lower = name.toLower();
-                   for (const char* prefix : stagePictures)
-                     if (lower.startsWith(QLatin1String(prefix))) return true;
-                   return false;
-                 });
+  prefetch.start(
+      root, {engineImages, QStringLiteral("Database/Images")},
+      [engineImages](const QString& folder, const QString& name) {
+        if (folder == engineImages) return true;
+        static const char* const stagePictures[] = {"imagea", "imageb", "banner", "bgspr", "th_yoshi"};
+        const QString lower = name.toLower();
+        for (const char* prefix : stagePictures)
+          if (lower.startsWith(QLatin1String(prefix))) return true;
+        return false;
+      });
   vokt::MessageBoxSink errors(QStringLiteral("Vokt"));
   vokt::Scheduler scheduler;
   vokt::AppPorts ports;
@@ -76,7 +78,8 @@ int runMenu(int argc, char** argv, const QString& root) {
   // The splash comes first and covers the loading.
   vokt::SplashWindow splash(splashPicture.result());
   const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  program.splashPos = screenRect.center() - QPoint(vokt::Program::kClientWidth / 2, vokt::Program::kClientHeight / 2);
+  program.splashPos =
+      screenRect.center() - QPoint(vokt::Program::kClientWidth / 2, vokt::Program::kClientHeight / 2);
   splash.setGeometry(QRect(program.splashPos, splash.size()));
   splash.show();
   QApplication::processEvents();
@@ -103,16 +106,17 @@ int runMenu(int argc, char** argv, const QString& root) {
   launcher.afterEvent = [&clock] { clock.pump(); };
   ports.setLauncher(&launcher);
 
-  // For the start-up benchmark: print the wall clock at the first stage frame and end.
-  const bool exitAfterFirstFrame = qEnvironmentVariableIsSet("VOKT_EXIT_AFTER_FIRST_FRAME");
-  auto afterAdvance = [&] {
-    if (exitAfterFirstFrame && scheduler.framesTicked() > 0 && !program.ended) {
-      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-          std::chrono::system_clock::now().time_since_epoch());
-      std::printf("first_frame_epoch_ns %lld\n", static_cast<long long>(ns.count()));
+  // For the frame benchmark: once a second, how many stage frames have reached the window.
+  QTimer frameLog;
+  if (qEnvironmentVariableIsSet("VOKT_FRAME_LOG")) {
+    QObject::connect(&frameLog, &QTimer::timeout, [&] {
+      std::printf("stage_paints %d %lld\n", window.stage()->paintCount(),
+                  static_cast<long long>(clock.elapsedUs()));
       std::fflush(stdout);
-      program.ended = true;
-    }
+    });
+    frameLog.start(1000);
+  }
+  auto afterAdvance = [&] {
     if (program.ended) {
       QApplication::quit();
       return;

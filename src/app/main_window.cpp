@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QScrollBar>
+#include <QWindow>
 
 #include "app/program.h"
 #include "dialogs/dialog_widgets.h"
@@ -41,8 +42,8 @@ QLabel* captionLabel(QWidget* parent, const QString& text, QRect place) {
 MainWindow::MainWindow(Program& program) : program_(program) {
   Menu& m = program.menu;
   setWindowTitle(QStringLiteral("Vokt: The Disc 2.99 - Disc 1"));
-  setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint |
-                 Qt::WindowTitleHint);
+  setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                 Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(Program::kClientWidth, Program::kClientHeight);
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -96,7 +97,9 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     setFocus();
   };
   panel_->onMouseMove = [this, &m](int, int) { handle([&m] { PointerLeftStage(m); }); };
-  panel_->onMouseDown = [this, &m](Qt::MouseButton, int, int y) { handle([&m, y] { DXDraw1MouseDown(m, y); }); };
+  panel_->onMouseDown = [this, &m](Qt::MouseButton, int, int y) {
+    handle([&m, y] { DXDraw1MouseDown(m, y); });
+  };
   panel_->onClick = [this, &m] { handle([&m] { DXDraw1Click(m); }); };
 
   showBanners();
@@ -155,6 +158,10 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle()) {
+    if (event->type() == QEvent::Expose) pauseAdvertsUnlessShown();
+    return QWidget::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::MouseMove && (watched == leftbar_ || watched == botbar_)) {
     handle([this] { PointerLeftStage(program_.menu); });
   } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -165,6 +172,33 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       if (watched == banners_[std::size_t(i)]) handle([this, i] { gbanClick(program_.menu, i + 1); });
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::pauseAdvertsUnlessShown() {
+  const QWindow* native = windowHandle();
+  const bool shown = isVisible() && !isMinimized() && native && native->isExposed();
+  for (QLabel* slot : banners_) {
+    QMovie* movie = slot->movie();
+    // Only a running advert pauses and only a paused one goes on: a finished one stays finished.
+    if (movie && movie->state() == (shown ? QMovie::Paused : QMovie::Running)) movie->setPaused(!shown);
+  }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) pauseAdvertsUnlessShown();
+  QWidget::changeEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The window system says when the window is covered or uncovered through its native window.
+  if (windowHandle()) windowHandle()->installEventFilter(this);
+  pauseAdvertsUnlessShown();
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  pauseAdvertsUnlessShown();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -31,15 +31,22 @@ class MainWindow : public QWidget {
   QLabel* creditsLabel() const { return credits_; }
   QLabel* configLabel() const { return config_; }
   QWidget* videoPanel() const { return videopanel_; }
+  const DrawAreaWidget* stage() const { return stage_; }
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void handle(const std::function<void()>& handler);
   void showBanners();
+  // The adverts animate only while the window can be seen: minimised or covered, they wait
+  // where they are and nothing of theirs wakes the program.
+  void pauseAdvertsUnlessShown();
 
   Program& program_;
   QLabel* leftbar_;

@@ -20,6 +20,7 @@ void DrawAreaWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QImage& front = area_.front();
   for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), front, r);
+  ++paints_;
 }
 
 void DrawAreaWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -16,6 +16,8 @@ class DrawAreaWidget : public QWidget {
   std::function<void(int x, int y)> onMouseMove;
   std::function<void(Qt::MouseButton button, int x, int y)> onMouseDown;
   std::function<void()> onClick;  // a left press and release over the area
+  // How many times the area has been painted onto the window (for the frame benchmarks).
+  int paintCount() const { return paints_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -26,6 +28,7 @@ class DrawAreaWidget : public QWidget {
  private:
   DrawArea& area_;
   bool leftDown_ = false;
+  int paints_ = 0;
 };
 
 }  // namespace vokt

@@ -1,0 +1,41 @@
+#!/bin/bash
+# Runs a command on a virtual display of its own (1024 x 768, 24 bits, black, 60 Hz) with a
+# window manager, as a reader's desktop has one; DISPLAY is set for it and XVFB_PID names the
+# X server, whose CPU time is part of what a frame costs.
+#
+#   bench/with_display.sh COMMAND [ARGS...]
+set -u
+for tool in Xvfb openbox xprop; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "with_display: $tool is not installed (run bench/setup)" >&2; exit 3; }
+done
+
+display=
+for n in $(seq 91 150); do
+  if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "with_display: no free display" >&2; exit 3; }
+
+Xvfb "$display" -screen 0 1024x768x24 -br -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+wm_pid=
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
+xprop -root >/dev/null 2>&1 || { echo "with_display: Xvfb did not start" >&2; exit 3; }
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+# The manager is up once it has named itself on the root window.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  { echo "with_display: the window manager did not start" >&2; exit 3; }
+
+XVFB_PID=$xvfb_pid "$@"
