@@ -8,6 +8,7 @@
 #   live_cpu_pct, live_cpu_program_pct, live_cpu_xserver_pct   the pointer moving over the
 #       stage (xdotool), the row drifting both ways and thumbnails lighting up, % of one core
 #   frames_per_s           stage frames painted per second in that window
+#   frame_ticks_per_s      frame ticks per second in that window (each paints what changed)
 #   live_cpu_still_pct, frames_per_s_still   the pointer in the still band, nothing moving
 #   background_wakeups_per_s, live_cpu_background_pct   the main window minimised: context
 #       switches of all the program's threads per second, and its CPU use
@@ -44,8 +45,8 @@ percent() { awk -v t="$1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f", 100 * t 
 switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
-# The stage's painted frames so far, from the program's once-a-second log: "count microseconds".
-painted() { grep '^stage_paints ' "$work/program.log" | tail -1 | cut -d' ' -f2,3; }
+# From the program's once-a-second log: "<stage frames painted> <microseconds> <frames ticked>".
+painted() { grep '^stage_paints ' "$work/program.log" | tail -1 | cut -d' ' -f2-4; }
 
 # Starts the program, clicks its splash away and brings the main window to the front. Sets
 # program_pid, window and the stage's top-left on the screen (sx, sy).
@@ -80,7 +81,7 @@ start_program() {
 }
 
 # Program and X server ticks over a window of $1 seconds: sets cpu_program, cpu_server, and
-# fps from the paint log when there is one.
+# from the paint log when there is one fps (frames painted) and tps (frames ticked) a second.
 measure() {
   local p0 x0 p1 x1 f0 f1
   p0=$(ticks "$program_pid"); x0=$(ticks "$xserver"); f0=$(painted)
@@ -89,8 +90,10 @@ measure() {
   cpu_program=$(percent $((p1 - p0)) "$1")
   cpu_server=$(percent $((x1 - x0)) "$1")
   fps=
+  tps=
   if [ -n "$f0" ] && [ -n "$f1" ]; then
-    fps=$(echo "$f0 $f1" | awk '{ if ($4 > $2) printf "%.1f", ($3 - $1) * 1e6 / ($4 - $2) }')
+    fps=$(echo "$f0 $f1" | awk '{ if ($5 > $2) printf "%.1f", ($4 - $1) * 1e6 / ($5 - $2) }')
+    tps=$(echo "$f0 $f1" | awk '{ if ($5 > $2) printf "%.1f", ($6 - $3) * 1e6 / ($5 - $2) }')
   fi
 }
 
@@ -115,7 +118,12 @@ if start_program VOKT_FRAME_LOG=1; then
   echo "live_cpu_pct $(awk -v a="$cpu_program" -v b="$cpu_server" 'BEGIN { printf "%.2f", a + b }') %"
   echo "live_cpu_program_pct $cpu_program %"
   echo "live_cpu_xserver_pct $cpu_server %"
-  if [ -n "$fps" ]; then echo "frames_per_s $fps frames/s"; else echo "unmeasured frames_per_s: the program logged no painted frames"; fi
+  if [ -n "$fps" ]; then
+    echo "frames_per_s $fps frames/s"
+    echo "frame_ticks_per_s $tps frames/s"
+  else
+    echo "unmeasured frames_per_s: the program logged no painted frames"
+  fi
 
   # The still band: speed 0 and nothing under the pointer.
   xdotool mousemove $((sx + 259)) $((sy + 5))

@@ -25,13 +25,13 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=$display
-for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 300); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
 xprop -root >/dev/null 2>&1 || { echo "with_display: Xvfb did not start" >&2; exit 3; }
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 # The manager is up once it has named itself on the root window.
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
 done

@@ -106,12 +106,14 @@ int runMenu(int argc, char** argv, const QString& root) {
   launcher.afterEvent = [&clock] { clock.pump(); };
   ports.setLauncher(&launcher);
 
-  // For the frame benchmark: once a second, how many stage frames have reached the window.
+  // For the frame benchmark: once a second, how many stage frames have reached the window (and
+  // at what time, and how many frames have ticked).
   QTimer frameLog;
   if (qEnvironmentVariableIsSet("VOKT_FRAME_LOG")) {
     QObject::connect(&frameLog, &QTimer::timeout, [&] {
-      std::printf("stage_paints %d %lld\n", window.stage()->paintCount(),
-                  static_cast<long long>(clock.elapsedUs()));
+      std::printf("stage_paints %d %lld %lld\n", window.stage()->paintCount(),
+                  static_cast<long long>(clock.elapsedUs()),
+                  static_cast<long long>(scheduler.framesTicked()));
       std::fflush(stdout);
     });
     frameLog.start(1000);
