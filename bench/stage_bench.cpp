@@ -9,6 +9,7 @@
 //   vokt_bench --write-disc DIR                 writes that fixture disc to DIR and exits
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QDir>
@@ -150,11 +151,19 @@ BENCHMARK(DecodeEveryPicture)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// CPU time of this thread so far, in milliseconds.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // Whole frames as the live program makes them, in a shown main window: the tick, composing,
 // painting into the window's backing store and flushing it to the window system, paced at
 // 60 Hz with the row drifting. Printed with the bare stage copy timed in the same run, as
-// milliseconds: "frame_whole_ms_p50", "frame_whole_ms_p99", "frame_bare_copy_ms_p50", and
-// "frame_whole_p50_per_bare_copy" (a ratio).
+// milliseconds: "frame_whole_ms_p50", "frame_whole_ms_p99" (wall clock, waits on the window
+// system included), "frame_whole_cpu_ms_p50", "frame_whole_cpu_ms_p99" (this thread's CPU
+// time), "frame_bare_copy_ms_p50", and "frame_whole_p50_per_bare_copy" (a ratio).
 int wholeFrames(int count) {
   using Clock = std::chrono::steady_clock;
   Started s;
@@ -172,7 +181,7 @@ int wholeFrames(int count) {
   QImage from(vokt::kStageWidth, vokt::kStageHeight, QImage::Format_RGB32);
   QImage to(vokt::kStageWidth, vokt::kStageHeight, QImage::Format_RGB32);
   from.fill(0xFF102030u);
-  std::vector<double> whole, bare;
+  std::vector<double> whole, wholeCpu, bare;
   const auto period = std::chrono::microseconds(16667);
   auto next = Clock::now();
   const int warmUp = 60;
@@ -181,14 +190,20 @@ int wholeFrames(int count) {
     std::this_thread::sleep_until(next);
     next += period;
     const auto start = Clock::now();
+    const double cpuStart = threadCpuMs();
     vokt::DXTimerTimer(m);
+    // What the frame presented is painted and flushed now, as the event loop would next.
+    const QRegion presented = m.DXDraw.presentedRegion();
+    if (!presented.isEmpty()) window.stage()->repaint(presented);
     QApplication::processEvents();
     const auto end = Clock::now();
+    const double cpu = threadCpuMs() - cpuStart;
     std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
     benchmark::DoNotOptimize(to.constBits());
     const auto copied = Clock::now();
     if (i < warmUp) continue;
     whole.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    wholeCpu.push_back(cpu);
     bare.push_back(std::chrono::duration<double, std::milli>(copied - end).count());
   }
   const int paints = window.stage()->paintCount() - paintsBefore;
@@ -200,6 +215,8 @@ int wholeFrames(int count) {
   const double bare50 = percentile(bare, 0.5);
   std::printf("frame_whole_ms_p50 %.4f ms\n", p50);
   std::printf("frame_whole_ms_p99 %.4f ms\n", percentile(whole, 0.99));
+  std::printf("frame_whole_cpu_ms_p50 %.4f ms\n", percentile(wholeCpu, 0.5));
+  std::printf("frame_whole_cpu_ms_p99 %.4f ms\n", percentile(wholeCpu, 0.99));
   std::printf("frame_bare_copy_ms_p50 %.4f ms\n", bare50);
   std::printf("frame_whole_p50_per_bare_copy %.2f x\n", p50 / bare50);
   std::printf("frame_whole_paints %d of %d\n", paints, warmUp + count);

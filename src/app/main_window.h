@@ -31,7 +31,7 @@ class MainWindow : public QWidget {
   QLabel* creditsLabel() const { return credits_; }
   QLabel* configLabel() const { return config_; }
   QWidget* videoPanel() const { return videopanel_; }
-  const DrawAreaWidget* stage() const { return stage_; }
+  DrawAreaWidget* stage() const { return stage_; }
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
