@@ -55,16 +55,15 @@ int runMenu(int argc, char** argv, const QString& root) {
   // load when a feature is chosen).
   vokt::PicturePrefetch prefetch;
   const QString engineImages = QStringLiteral("Engine/Images");
-  prefetch.start(
-      root, {engineImages, QStringLiteral("Database/Images")},
-      [engineImages](const QString& folder, const QString& name) {
-        if (folder == engineImages) return true;
-        static const char* const stagePictures[] = {"imagea", "imageb", "banner", "bgspr", "th_yoshi"};
-        const QString lower = name.toLower();
-        for (const char* prefix : stagePictures)
-          if (lower.startsWith(QLatin1String(prefix))) return true;
-        return false;
-      });
+  prefetch.start(root, {engineImages, QStringLiteral("Database/Images")},
+                 [engineImages](const QString& folder, const QString& name) {
+                   if (folder == engineImages) return true;
+                   static const char* const stagePictures[] = {"imagea", "imageb", "banner", "bgspr", "th_yoshi"};
+                   const QString lower = name.toLower();
+                   for (const char* prefix : stagePictures)
+                     if (lower.startsWith(QLatin1String(prefix))) return true;
+                   return false;
+                 });
   vokt::MessageBoxSink errors(QStringLiteral("Vokt"));
   vokt::Scheduler scheduler;
   vokt::AppPorts ports;
@@ -78,8 +77,7 @@ int runMenu(int argc, char** argv, const QString& root) {
   // The splash comes first and covers the loading.
   vokt::SplashWindow splash(splashPicture.result());
   const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  program.splashPos =
-      screenRect.center() - QPoint(vokt::Program::kClientWidth / 2, vokt::Program::kClientHeight / 2);
+  program.splashPos = screenRect.center() - QPoint(vokt::Program::kClientWidth / 2, vokt::Program::kClientHeight / 2);
   splash.setGeometry(QRect(program.splashPos, splash.size()));
   splash.show();
   QApplication::processEvents();

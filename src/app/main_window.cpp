@@ -42,8 +42,8 @@ QLabel* captionLabel(QWidget* parent, const QString& text, QRect place) {
 MainWindow::MainWindow(Program& program) : program_(program) {
   Menu& m = program.menu;
   setWindowTitle(QStringLiteral("Vokt: The Disc 2.99 - Disc 1"));
-  setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
-                 Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint);
   setFixedSize(Program::kClientWidth, Program::kClientHeight);
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -97,9 +97,7 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     setFocus();
   };
   panel_->onMouseMove = [this, &m](int, int) { handle([&m] { PointerLeftStage(m); }); };
-  panel_->onMouseDown = [this, &m](Qt::MouseButton, int, int y) {
-    handle([&m, y] { DXDraw1MouseDown(m, y); });
-  };
+  panel_->onMouseDown = [this, &m](Qt::MouseButton, int, int y) { handle([&m, y] { DXDraw1MouseDown(m, y); }); };
   panel_->onClick = [this, &m] { handle([&m] { DXDraw1Click(m); }); };
 
   showBanners();

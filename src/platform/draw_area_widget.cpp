@@ -35,8 +35,7 @@ void DrawAreaWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void DrawAreaWidget::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click =
-      leftDown_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  const bool click = leftDown_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   if (event->button() == Qt::LeftButton) leftDown_ = false;
   if (click && onClick) onClick();
 }

@@ -2,7 +2,9 @@
 
 namespace vokt {
 
-void ImageItem::keyFromCorner() { key_ = picture_.isNull() ? 0 : (picture_.pixel(0, 0) & 0xFFFFFFu); }
+void ImageItem::keyFromCorner() {
+  key_ = picture_.isNull() ? 0 : (picture_.pixel(0, 0) & 0xFFFFFFu);
+}
 
 void ImageItem::restore() {
   ++version_;
