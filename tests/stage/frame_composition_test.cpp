@@ -207,7 +207,7 @@ TEST(FrameComposition, PresentsOnlyWhatChanged) {
   // The row and the background sprites, not the control bar across the top.
   EXPECT_GT(changed.top(), 0);
   const QRect row(c.T(0).X - 9, c.T(0).Y, c.T(2).right() - c.T(0).X + 9, c.T(0).height());
-  EXPECT_TRUE(m.DXDraw.presentedRegion().contains(row)) << "the row's old and new places";
+  EXPECT_TRUE((QRegion(row) - m.DXDraw.presentedRegion()).isEmpty()) << "the row's old and new places";
 
   m.UseGrid = !m.UseGrid;
   c.pointer(259, 5);
