@@ -206,8 +206,11 @@ TEST(FrameComposition, PresentsOnlyWhatChanged) {
   EXPECT_FALSE(changed.isEmpty());
   // The row and the background sprites, not the control bar across the top.
   EXPECT_GT(changed.top(), 0);
-  const QRect row(c.T(0).X - 9, c.T(0).Y, c.T(2).right() - c.T(0).X + 9, c.T(0).height());
-  EXPECT_TRUE((QRegion(row) - m.DXDraw.presentedRegion()).isEmpty()) << "the row's old and new places";
+  for (int i = 0; i < 3; ++i) {
+    const QRect places(c.T(i).X - 9, c.T(i).Y, c.T(i).width() + 9, c.T(i).height());
+    EXPECT_TRUE((QRegion(places) - m.DXDraw.presentedRegion()).isEmpty())
+        << "thumbnail " << i << "'s two places";
+  }
 
   m.UseGrid = !m.UseGrid;
   c.pointer(259, 5);
