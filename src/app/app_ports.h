@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "launch/launcher_window.h"
+#include "platform/movie_player.h"
 #include "stage/menu_ports.h"
 
 namespace vokt {
@@ -20,8 +21,19 @@ class AppPorts : public MenuPorts {
   void openLauncher() override;
   void shellOpen(const QString& name) override;
 
+  // The movie player that shows in the main window's movie panel.
+  void setMoviePlayer(MoviePlayer* player) { player_ = player; }
+  QString openMovieFile(const QString& path) override;
+  void closeMovieFile() override;
+  bool movieFileOpen() const override;
+  void playMovie() override;
+  void stopMovie() override;
+  void pauseMovie() override;
+  void stepMovie() override;
+
  private:
   QPointer<LauncherWindow> launcher_;
+  QPointer<MoviePlayer> player_;
 };
 
 }  // namespace vokt

@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/editor_commands.h"
 #include "app/main_window.h"
+#include "app/movie_panel.h"
 #include "app/program.h"
 #include "app/splash_window.h"
 #include "control/settings.h"
@@ -23,6 +24,7 @@
 #include "platform/draw_area_widget.h"
 #include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
+#include "platform/movie_player.h"
 #include "platform/picture_prefetch.h"
 #include "platform/program_volume.h"
 
@@ -67,6 +69,9 @@ int runMenu(int argc, char** argv, const QString& root) {
   vokt::MessageBoxSink errors(QStringLiteral("Vokt"));
   vokt::Scheduler scheduler;
   vokt::AppPorts ports;
+  vokt::ProgramVolume volume;
+  vokt::MoviePlayer moviePlayer(volume);
+  ports.setMoviePlayer(&moviePlayer);
   vokt::Program program(root, vokt::settingsOverrides(root), scheduler, errors, ports);
   program.disc.setPrefetch(&prefetch);
 
@@ -86,6 +91,7 @@ int runMenu(int argc, char** argv, const QString& root) {
   program.createMainWindow();
   program.disc.setPrefetch(nullptr);
   vokt::MainWindow window(program);
+  window.videoPanel()->setPlayer(&moviePlayer);
   vokt::LiveClock clock(scheduler);
   // The side dialogs, created hidden: the credits, the settings, the music credits.
   const vokt::CreditsLinks links;

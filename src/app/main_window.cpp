@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QWindow>
 
+#include "app/movie_panel.h"
 #include "app/program.h"
 #include "dialogs/dialog_widgets.h"
 #include "media/banners.h"
@@ -13,6 +14,7 @@
 #include "stage/frame_loop.h"
 #include "stage/side_panel.h"
 #include "window/feature_selection.h"
+#include "window/movie_playback.h"
 #include "window/text_layout.h"
 
 namespace vokt {
@@ -72,13 +74,10 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   credits_->installEventFilter(this);
   config_->installEventFilter(this);
 
-  videopanel_ = new QWidget(this);
+  videopanel_ = new MoviePanel(this);
   videopanel_->setGeometry(164, 62, 320, 240);
-  videopanel_->setAutoFillBackground(true);
-  QPalette black = videopanel_->palette();
-  black.setColor(QPalette::Window, Qt::black);
-  videopanel_->setPalette(black);
   videopanel_->hide();
+  videopanel_->onClick = [this, &m] { handle([&m] { videopanelClick(m); }); };
 
   textbox2_ = new QPlainTextEdit(this);
   textbox2_->setGeometry(121, -200, 519, 81);

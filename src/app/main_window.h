@@ -13,6 +13,7 @@ namespace vokt {
 
 class Program;
 class DrawAreaWidget;
+class MoviePanel;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -30,7 +31,7 @@ class MainWindow : public QWidget {
   QPlainTextEdit* textPanel() const { return textbox2_; }
   QLabel* creditsLabel() const { return credits_; }
   QLabel* configLabel() const { return config_; }
-  QWidget* videoPanel() const { return videopanel_; }
+  MoviePanel* videoPanel() const { return videopanel_; }
   DrawAreaWidget* stage() const { return stage_; }
 
  protected:
@@ -56,7 +57,7 @@ class MainWindow : public QWidget {
   QLabel* credits_;
   QLabel* config_;
   std::array<QLabel*, 3> banners_{};
-  QWidget* videopanel_;
+  MoviePanel* videopanel_;
   QPlainTextEdit* textbox2_;
   bool placedOnce_ = false;
   QStringList shownLines_;

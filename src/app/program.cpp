@@ -10,6 +10,7 @@
 #include "stage/side_panel.h"
 #include "window/feature_record.h"
 #include "window/feature_selection.h"
+#include "window/movie_playback.h"
 #include "window/section_text.h"
 
 namespace vokt {
@@ -124,12 +125,12 @@ void Program::Image1Click() { termTimer(); }
 
 void Program::MainFormClose() {
   DXDrawFinalize();
-  if (menu.MovieOpen) menu.ports.stopAndCloseMovie();
+  StopAndCloseMovie(menu);
   ended = true;
 }
 
 void Program::SplashFormClose() {
-  if (menu.MovieOpen) menu.ports.stopAndCloseMovie();
+  StopAndCloseMovie(menu);
   ended = true;
 }
 

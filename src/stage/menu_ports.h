@@ -17,13 +17,21 @@ class MenuPorts {
   virtual void startMusic() {}
   virtual void stopMusic() {}
 
-  // Movies in the window's movie panel.
-  virtual void openMovie(const QString& name) { (void)name; }
-  virtual void closeMovie() {}
-  // The player's file is stopped and closed, if it holds one (a window is being closed).
-  virtual void stopAndCloseMovie() {}
-  // The player is stopped without closing (the program went to the background).
+  // The movie player behind the window's movie panel. Opening names a real file and returns
+  // why it cannot be played, or an empty text; the rest do nothing when no file is open.
+  virtual QString openMovieFile(const QString& path) {
+    (void)path;
+    return {};
+  }
+  virtual void closeMovieFile() {}
+  virtual bool movieFileOpen() const { return false; }
+  virtual void playMovie() {}
+  // Stops where it is; playing continues from there.
   virtual void stopMovie() {}
+  // Pauses a playing movie, resumes a paused one.
+  virtual void pauseMovie() {}
+  // Jumps a tenth of the movie's length ahead.
+  virtual void stepMovie() {}
 
   // The launcher window.
   virtual bool launcherVisible() const { return false; }
@@ -43,10 +51,20 @@ class RecordingPorts : public MenuPorts {
  public:
   void startMusic() override { calls << QStringLiteral("startMusic"); }
   void stopMusic() override { calls << QStringLiteral("stopMusic"); }
-  void openMovie(const QString& name) override { calls << QStringLiteral("openMovie ") + name; }
-  void closeMovie() override { calls << QStringLiteral("closeMovie"); }
-  void stopAndCloseMovie() override { calls << QStringLiteral("stopAndCloseMovie"); }
+  QString openMovieFile(const QString& path) override {
+    calls << QStringLiteral("openMovieFile ") + path;
+    movieFile = movieOpenError.isEmpty() ? path : QString();
+    return movieOpenError;
+  }
+  void closeMovieFile() override {
+    calls << QStringLiteral("closeMovieFile");
+    movieFile.clear();
+  }
+  bool movieFileOpen() const override { return !movieFile.isEmpty(); }
+  void playMovie() override { calls << QStringLiteral("playMovie"); }
   void stopMovie() override { calls << QStringLiteral("stopMovie"); }
+  void pauseMovie() override { calls << QStringLiteral("pauseMovie"); }
+  void stepMovie() override { calls << QStringLiteral("stepMovie"); }
   bool launcherVisible() const override { return launcherShown; }
   void closeLauncher() override {
     calls << QStringLiteral("closeLauncher");
@@ -63,6 +81,9 @@ class RecordingPorts : public MenuPorts {
 
   QStringList calls;
   bool launcherShown = false;
+  // The fake movie player: the file it holds, and the reason the next open will give.
+  QString movieFile;
+  QString movieOpenError;
   int (*lineCounter)(const QStringList&) = nullptr;
 };
 

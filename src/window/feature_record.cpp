@@ -9,6 +9,7 @@
 #include "platform/disc_path.h"
 #include "platform/error_report.h"
 #include "stage/menu_ports.h"
+#include "window/movie_playback.h"
 #include "window/section_text.h"
 
 namespace vokt {
@@ -58,7 +59,7 @@ QString readValue(Menu& m, const char* key, int maskPlace) {
 }
 
 void openLauncherSection(Menu& m, const LauncherSection& section, SectionOrigin origin) {
-  m.ports.closeMovie();
+  CloseMovie(m);
   ShowSectionText(m, QLatin1String(section.request));
   // "*NONE" splits into the one item "*NONE", which then stands as a name without a target.
   m.commafy = commaList(m.*section.list);
@@ -135,11 +136,11 @@ void OpenSection(Menu& m, int k, SectionOrigin origin) {
   switch (k) {
     case 4:
       ShowSectionText(m, QStringLiteral("interviews"));
-      m.ports.openMovie(m.InterviewMoviePath);
+      OpenMovie(m, m.InterviewMoviePath);
       break;
     case 6:
       ShowSectionText(m, QStringLiteral("av"));
-      m.ports.openMovie(m.AVMoviePath);
+      OpenMovie(m, m.AVMoviePath);
       break;
     case 7:
       LaunchTarget(m, m.FeatureURL);

@@ -6,6 +6,7 @@
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
 #include "window/feature_record.h"
+#include "window/movie_playback.h"
 #include "window/section_text.h"
 
 namespace vokt {
@@ -53,9 +54,10 @@ void DXDrawMouseDown(Menu& m) {
     // (it has not arrived) and would stop short when the row comes back, waiting on the
     // stage for ever; so a press on its picture, like one on empty stage, leaves it coming.
     if (arrived(m)) DismissWindow(m);
+  } else if (target >= kHoverPlay && target <= kHoverFastForward) {
+    MovieButtonPress(m, target);
   }
-  // The movie buttons (100 to 103) belong to the movie player; the stop picture (105) does
-  // nothing.
+  // The stop picture (105) does nothing.
 
   if (m.ports.launcherVisible()) m.ports.closeLauncher();
 }
@@ -72,7 +74,7 @@ void DXDrawClick(Menu& m) {
 }
 
 void CloseWindowAndMovie(Menu& m) {
-  if (m.MovieOpen) m.ports.stopAndCloseMovie();
+  StopAndCloseMovie(m);
   m.videopanel.visible = false;
   RequestWindowClose(m);
   m.MovieOpen = false;

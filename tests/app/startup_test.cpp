@@ -135,10 +135,12 @@ TEST(Startup, ClosingEndsTheProgram) {
   TestProgram t(disc.root());
   t.start();
   t.m.MovieOpen = true;
+  t.ports.movieFile = QStringLiteral("movie.avi");
+  t.ports.calls.clear();
   t.program->MainFormClose();
   EXPECT_TRUE(t.program->ended);
   EXPECT_FALSE(t.m.DXTimerEnabled());
-  EXPECT_EQ(t.ports.calls.last(), QStringLiteral("stopAndCloseMovie"));
+  EXPECT_EQ(t.ports.calls, (QStringList{QStringLiteral("stopMovie"), QStringLiteral("closeMovieFile")}));
 }
 
 }  // namespace

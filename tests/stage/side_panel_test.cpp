@@ -241,8 +241,9 @@ TEST_F(SidePanelTest, ChoosingWhileAWindowIsOutSendsItAwayFirst) {
   m().MovieOpen = true;
   m().WindowTextShown = true;
   m().videopanel.visible = true;
+  t->ports.movieFile = QStringLiteral("movie.avi");
   click(44);
-  EXPECT_EQ(t->ports.calls, QStringList{QStringLiteral("stopAndCloseMovie")});
+  EXPECT_EQ(t->ports.calls, (QStringList{QStringLiteral("stopMovie"), QStringLiteral("closeMovieFile")}));
   EXPECT_FALSE(m().videopanel.visible);
   EXPECT_FALSE(m().MovieOpen);
   EXPECT_FALSE(m().WindowTextShown);

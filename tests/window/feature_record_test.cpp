@@ -189,9 +189,12 @@ TEST_F(FeatureRecordTest, LauncherSectionsFillTheLauncherAndArmItsTimer) {
     m().mapztimer.disable();
     t->ports.calls.clear();
     m().HoverTarget = -1;
+    // A movie playing in the window is closed first.
+    m().MovieOpen = true;
     OpenSection(m(), c.k, c.origin);
     EXPECT_EQ(m().HoverTarget, c.origin == SectionOrigin::Automatic ? c.k : -1);
-    EXPECT_EQ(t->ports.calls, QStringList{QStringLiteral("closeMovie")});
+    EXPECT_EQ(t->ports.calls, (QStringList{QStringLiteral("stopMovie"), QStringLiteral("closeMovieFile")}));
+    EXPECT_FALSE(m().MovieOpen);
     EXPECT_EQ(m().textbox2.lines, QStringList{QString::fromLatin1(c.text)});
     EXPECT_EQ(m().commafy.size(), 4);
     EXPECT_EQ(m().maps.caption, QLatin1String(c.caption));
@@ -222,6 +225,8 @@ TEST_F(FeatureRecordTest, MovieSectionsAndTheLink) {
       FixtureDisc::featureLines(1, {{QStringLiteral("*InterviewMoviePath"), QStringLiteral("talk.avi")},
                                     {QStringLiteral("*AVMoviePath"), QStringLiteral("show.avi")},
                                     {QStringLiteral("*FeatureURL"), QStringLiteral("http://example.org/")}}));
+  disc.write(QStringLiteral("Database/Video/talk.avi"), QStringLiteral("movie"));
+  disc.write(QStringLiteral("Database/Video/show.avi"), QStringLiteral("movie"));
   ReadFeatureRecord(m());
   m().mapztimer.disable();
   t->ports.calls.clear();
@@ -234,9 +239,15 @@ TEST_F(FeatureRecordTest, MovieSectionsAndTheLink) {
   OpenSection(m(), 7, SectionOrigin::ByClick);
   OpenSection(m(), -1, SectionOrigin::ByClick);
   OpenSection(m(), 8, SectionOrigin::ByClick);
+  const QString video = disc.root() + QStringLiteral("/Database/Video/");
+  // The AV movie replaces the interview, which is stopped first.
   EXPECT_EQ(t->ports.calls,
-            (QStringList{QStringLiteral("openMovie talk.avi"), QStringLiteral("openMovie show.avi"),
-                         QStringLiteral("shellOpen http://example.org/")}));
+            (QStringList{QStringLiteral("stopMusic"), QStringLiteral("closeMovieFile"),
+                         QStringLiteral("openMovieFile ") + video + QStringLiteral("talk.avi"),
+                         QStringLiteral("playMovie"), QStringLiteral("stopMovie"), QStringLiteral("stopMusic"),
+                         QStringLiteral("closeMovieFile"),
+                         QStringLiteral("openMovieFile ") + video + QStringLiteral("show.avi"),
+                         QStringLiteral("playMovie"), QStringLiteral("shellOpen http://example.org/")}));
   EXPECT_EQ(m().textbox2.lines, QStringList{QStringLiteral("unchanged")});
   EXPECT_FALSE(m().mapztimer.enabled());
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The black movie panel of the main window: it shows the movie player's picture centred on
+// black, and reports a click on it.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "platform/movie_player.h"
+
+namespace vokt {
+
+class MoviePanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MoviePanel(QWidget* parent = nullptr);
+  void setPlayer(MoviePlayer* player);
+  std::function<void()> onClick;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QPointer<MoviePlayer> player_;
+  bool pressed_ = false;
+};
+
+}  // namespace vokt

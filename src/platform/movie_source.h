@@ -1,0 +1,72 @@
+#pragma once
+// A movie file read on FFmpeg's libraries, one step at a time and without threads of its own:
+// its pictures converted to 32-bit RGB (scaled to fit a box, keeping their shape, when one is
+// given), its sound converted to interleaved 16-bit PCM at a rate the caller chooses. The
+// player drives it from its worker thread; tests drive it directly.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace vokt {
+
+struct MovieFrame {
+  std::int64_t ptsUs = 0;  // from the movie's start
+  QImage image;            // Format_RGB32
+};
+
+struct MovieSound {
+  std::int64_t ptsUs = 0;  // of the first sample
+  QByteArray pcm;          // interleaved signed 16-bit
+};
+
+class MovieSource {
+ public:
+  // Pictures are scaled to fit `box` when it is valid and differs from their size; otherwise
+  // they keep the movie's own size.
+  explicit MovieSource(QSize box = {});
+  ~MovieSource();
+  MovieSource(const MovieSource&) = delete;
+  MovieSource& operator=(const MovieSource&) = delete;
+
+  // Opens a file and checks that it can be played: its streams are found and its decoders
+  // opened. Returns why it cannot be played ("no decoder for video format IV50"), or an empty
+  // text. `cancel`, when given, makes a blocked read give up as soon as it turns true.
+  QString open(const QString& path, const std::atomic<bool>* cancel = nullptr);
+
+  bool hasVideo() const;
+  bool hasAudio() const;
+  std::int64_t durationUs() const;
+  // Average time between pictures (a fallback of 1/15 s when the file does not say).
+  std::int64_t frameDurationUs() const;
+  QSize pictureSize() const;  // after fitting
+  int audioRate() const;      // of the file's sound
+  int audioChannels() const;  // 1 or 2, what the output gets
+
+  // The rate sound is delivered at (the file's own until set). Set before the first sound.
+  void setOutputRate(int rate);
+  // When false, sound packets are thrown away unread (there is nowhere to play them).
+  void setAudioWanted(bool wanted);
+
+  enum class Step { Got, Blocked, End };
+  // The next picture. Blocked: the file's sound has filled the backlog kept for the sound's
+  // reader, which must take some first.
+  Step nextFrame(MovieFrame& out);
+  // The next piece of sound; Blocked likewise when pictures fill their backlog.
+  Step nextSound(MovieSound& out);
+
+  // Goes to `targetUs` (clamped to the movie): the next picture is the one on show at that
+  // time, decoded from the keyframe before it, and sound starts at that time.
+  void seek(std::int64_t targetUs);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+}  // namespace vokt

@@ -1,0 +1,148 @@
+#include "window/movie_playback.h"
+
+#include "control/feature_file.h"
+#include "platform/disc_path.h"
+#include "platform/error_report.h"
+#include "stage/menu_ports.h"
+#include "stage/stage_state.h"
+#include "window/feature_selection.h"
+#include "window/section_text.h"
+
+namespace vokt {
+
+namespace {
+
+// The panel lies over the feature picture while a movie plays, and far off when parked.
+constexpr int kPanelPlayingLeft = 162;
+constexpr int kPanelParkedLeft = -700;
+// A sprite that is neither seen nor hit.
+constexpr int kParkedX = -100;
+// Places of the buttons, from the window's X.
+constexpr int kRewOffset = 176;
+constexpr int kPauseOffset = 218;
+constexpr int kPlayOffset = 219;
+// The window stands open.
+constexpr int kWindowInX = 30;
+
+void showPausePicture(Menu& m) {
+  m.PlaySprite.X = kParkedX;
+  m.PauseSprite.X = m.WindowSprite.X + kPauseOffset;
+}
+
+void showPlayPicture(Menu& m) {
+  m.PauseSprite.X = kParkedX;
+  m.PlaySprite.X = m.WindowSprite.X + kPlayOffset;
+}
+
+void parkPanel(Menu& m) {
+  m.videopanel.visible = false;
+  m.videopanel.left = kPanelParkedLeft;
+}
+
+void playPressed(Menu& m) {
+  if (m.FeatureMovie != kNone && m.FeatureImageSprite.X >= kWindowInX && !m.MovieOpen) {
+    OpenMovie(m, m.FeatureMovie);
+  } else if (m.MovieOpen) {
+    m.PlaySprite.X = kParkedX;
+    m.ports.playMovie();
+    m.PauseSprite.X = m.WindowSprite.X + kPauseOffset;
+  }
+}
+
+void pausePressed(Menu& m) {
+  // The pictures swap even with no movie open.
+  m.PauseSprite.X = kParkedX;
+  m.RewSprite.X = m.WindowSprite.X + kRewOffset;
+  m.PlaySprite.X = m.WindowSprite.X + kPlayOffset;
+  if (m.MovieOpen) m.ports.pauseMovie();
+}
+
+void rewindPressed(Menu& m) {
+  if (!m.MovieOpen) return;
+  m.ports.stopMovie();
+  parkPanel(m);
+  CloseMovie(m);
+  m.MovieOpen = false;
+  // After a stop the play place shows the pause picture; the next press there swaps it back.
+  showPausePicture(m);
+  ShowSectionText(m, QStringLiteral("init"));
+}
+
+void fastForwardPressed(Menu& m) {
+  if (!m.MovieOpen) return;
+  m.PauseSprite.X = m.WindowSprite.X + kPauseOffset;
+  m.RewSprite.X = m.WindowSprite.X + kRewOffset;
+  m.PlaySprite.X = kParkedX;
+  m.ports.stepMovie();
+  m.ports.playMovie();
+}
+
+}  // namespace
+
+void OpenMovie(Menu& m, const QString& name) {
+  // A movie that was playing is left stopped in the panel until the new one replaces it.
+  if (m.MovieOpen) m.ports.stopMovie();
+  if (name == kNone) {
+    m.MovieOpen = false;
+    return;
+  }
+  const QString path = QStringLiteral("Database\\Video\\") + name;
+  const auto file = m.disc.isFile(path) ? m.disc.resolve(path) : std::nullopt;
+  if (!file) {
+    m.MovieOpen = false;
+    return;
+  }
+  m.ports.stopMusic();
+  m.MovieOpen = true;
+  m.ports.closeMovieFile();
+  const QString reason = m.ports.openMovieFile(*file);
+  if (!reason.isEmpty()) {
+    // Nothing is open, so the play button may try again and closing the window has nothing
+    // to stop. The music stays stopped until it is next started.
+    m.MovieOpen = false;
+    throw DiscError(QStringLiteral("Cannot play %1: %2").arg(path, reason));
+  }
+  m.ports.playMovie();
+  m.videopanel.left = kPanelPlayingLeft;
+  m.videopanel.visible = true;
+  showPausePicture(m);
+  m.soundey.enable();
+}
+
+void CloseMovie(Menu& m) {
+  if (!m.MovieOpen) return;
+  m.ports.stopMovie();
+  parkPanel(m);
+  m.MovieOpen = false;
+  showPlayPicture(m);
+  m.ports.closeMovieFile();
+}
+
+void StopAndCloseMovie(Menu& m) {
+  if (!m.ports.movieFileOpen() || !m.MovieOpen) return;
+  m.ports.stopMovie();
+  m.ports.closeMovieFile();
+}
+
+void MovieButtonPress(Menu& m, int code) {
+  switch (code) {
+    case kHoverPlay:
+      playPressed(m);
+      break;
+    case kHoverPause:
+      pausePressed(m);
+      break;
+    case kHoverRewind:
+      rewindPressed(m);
+      break;
+    case kHoverFastForward:
+      fastForwardPressed(m);
+      break;
+    default:
+      break;
+  }
+}
+
+void videopanelClick(Menu& m) { DismissWindow(m); }
+
+}  // namespace vokt
