@@ -168,6 +168,21 @@ struct MovieSource::Impl {
     }
   }
 
+  // Reads on to the first keyframe's packet that carries a time and gives that time (what
+  // was read stays in the backlogs); a very large number when there is none. Pictures before
+  // it cannot be decoded.
+  std::int64_t firstKeyframeUs() {
+    for (std::size_t seen = 0;; ++seen) {
+      while (seen >= video.backlog.size()) {
+        if (!readPacket()) return INT64_MAX;
+        if (audio.backlog.size() > kBacklogPackets) return INT64_MAX;
+      }
+      const AVPacket* p = video.backlog[seen].get();
+      const std::int64_t ts = p->pts != AV_NOPTS_VALUE ? p->pts : p->dts;
+      if ((p->flags & AV_PKT_FLAG_KEY) && ts != AV_NOPTS_VALUE) return toUs(ts, video.stream);
+    }
+  }
+
   void convert(MovieFrame& out) {
     const auto format = AVPixelFormat(frame->format);
     const QSize size = outSize.isValid() ? outSize : QSize(frame->width, frame->height);
@@ -383,14 +398,19 @@ MovieSource::Step MovieSource::nextSound(MovieSound& out) {
 void MovieSource::seek(std::int64_t targetUs) {
   if (!d->ic) return;
   targetUs = std::clamp<std::int64_t>(targetUs, 0, std::max<std::int64_t>(d->durationUs, 0));
-  const std::int64_t ts = targetUs + d->startUs;
-  // The keyframe at or before the target; failing that, the start of the file.
-  if (avformat_seek_file(d->ic, -1, INT64_MIN, ts, ts, 0) < 0 &&
-      av_seek_frame(d->ic, -1, d->startUs, AVSEEK_FLAG_BACKWARD) < 0)
-    av_seek_frame(d->ic, -1, 0, AVSEEK_FLAG_BYTE);
-  d->video.reset();
-  d->audio.reset();
-  d->demuxEnded = false;
+  // Some formats (MPEG program streams) land on a keyframe after the time asked for; the
+  // seek then starts further back until the first picture read is not later than the target.
+  for (std::int64_t back = 0;; back = back == 0 ? 500'000 : back * 2) {
+    const std::int64_t from = std::max<std::int64_t>(targetUs - back, 0);
+    const std::int64_t ts = from + d->startUs;
+    if (avformat_seek_file(d->ic, -1, INT64_MIN, ts, ts, 0) < 0 &&
+        av_seek_frame(d->ic, -1, d->startUs, AVSEEK_FLAG_BACKWARD) < 0)
+      av_seek_frame(d->ic, -1, 0, AVSEEK_FLAG_BYTE);
+    d->video.reset();
+    d->audio.reset();
+    d->demuxEnded = false;
+    if (from == 0 || !d->video.ctx || d->firstKeyframeUs() <= targetUs) break;
+  }
   swr_free(&d->swr);
   d->skipUntilUs = targetUs;
   d->soundPosUs = -1;
