@@ -22,6 +22,7 @@ namespace {
 constexpr std::size_t kBacklogPackets = 512;
 // A decoder that reports this many errors in a row has nothing left worth showing.
 constexpr int kErrorsInARow = 64;
+constexpr std::int64_t kRoundingUs = 2;
 
 QString errorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -368,8 +369,9 @@ MovieSource::Step MovieSource::nextFrame(MovieFrame& out) {
     std::int64_t pts = d->toUs(d->frame->best_effort_timestamp, d->video.stream);
     if (pts < 0) pts = d->lastFramePtsUs < 0 ? 0 : d->lastFramePtsUs + d->frameUs;
     d->lastFramePtsUs = pts;
-    // Pictures that were replaced before the place sought are decoded but not shown.
-    if (d->skipUntilUs >= 0 && pts + d->frameUs <= d->skipUntilUs) {
+    // Pictures that were replaced before the place sought are decoded but not shown (times
+    // are whole microseconds, so a picture's end may be a rounding off its successor's start).
+    if (d->skipUntilUs >= 0 && pts + d->frameUs <= d->skipUntilUs + kRoundingUs) {
       av_frame_unref(d->frame);
       continue;
     }
