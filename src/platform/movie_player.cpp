@@ -23,6 +23,10 @@ constexpr std::int64_t kSoundAheadUs = 500'000;
 // How often the player looks at a movie whose pictures have all been shown while its sound
 // plays on.
 constexpr int kIdlePollMs = 100;
+// How often a movie that waits for its first sound looks for it.
+constexpr int kSoundPollMs = 10;
+// An output whose clock stands still this long while it has sound to play is not playing.
+constexpr std::int64_t kSoundStallUs = 3'000'000;
 
 }  // namespace
 
@@ -34,6 +38,7 @@ struct MoviePlayer::Shared {
   QByteArray sound;         // bytes from `soundHead` on are still to be played
   qsizetype soundHead = 0;
   qsizetype soundCapacity = 0;
+  std::int64_t soundStartUs = -1;  // movie time of the first sound since opening or a seek
   bool soundWanted = false;
   bool videoEnded = false;
   bool soundEnded = false;
@@ -50,6 +55,7 @@ struct MoviePlayer::Shared {
     frames.clear();
     sound.clear();
     soundHead = 0;
+    soundStartUs = -1;
     videoEnded = soundEnded = false;
   }
   // Called with the lock held.
@@ -151,6 +157,7 @@ void MoviePlayer::decodeAhead(const std::shared_ptr<Shared>& s, std::unique_ptr<
       if (s->seekTo || !s->soundWanted) continue;
       if (step == MovieSource::Step::Got) {
         videoBlocked = false;
+        if (s->soundStartUs < 0) s->soundStartUs = sound.ptsUs;
         s->sound.append(sound.pcm);
       } else if (step == MovieSource::Step::End) {
         s->soundEnded = true;
@@ -258,25 +265,33 @@ void MoviePlayer::play() {
   if (!shared_ || state_ == State::Playing || atEnd_) return;
   state_ = State::Playing;
   anchorWallUs_ = wallUs(wall_);
-  if (soundWanted_) {
-    if (!soundStarted_) {
-      soundStarted_ = true;
-      soundBaseUs_ = anchorUs_;
-      soundLive_ = sound_.start(format_, feed_.get());
-      if (!soundLive_) {
-        // The output refused: the movie goes on silently, and its sound is no longer decoded.
-        soundWanted_ = false;
-        std::lock_guard<std::mutex> lock(shared_->mu);
-        shared_->soundWanted = false;
-        shared_->sound.clear();
-        shared_->soundHead = 0;
-        shared_->cv.notify_all();
-      }
-    } else {
-      sound_.resume();
-    }
+  if (soundLive_) {
+    sound_.resume();
+    soundMovedWallUs_ = anchorWallUs_;
   }
   tick();
+}
+
+void MoviePlayer::startSound(std::int64_t firstUs) {
+  soundStarted_ = true;
+  // Pictures wait for the sound if it starts behind them.
+  soundBaseUs_ = firstUs >= 0 ? firstUs : clockUs();
+  soundLive_ = sound_.start(format_, feed_.get());
+  soundHeardUs_ = -1;
+  soundMovedWallUs_ = wallUs(wall_);
+  if (!soundLive_) dropSound();
+}
+
+void MoviePlayer::dropSound() {
+  // The movie goes on silently by the steady clock, and its sound is no longer decoded.
+  sound_.stop();
+  soundWanted_ = soundLive_ = false;
+  anchorWallUs_ = wallUs(wall_);
+  std::lock_guard<std::mutex> lock(shared_->mu);
+  shared_->soundWanted = false;
+  shared_->sound.clear();
+  shared_->soundHead = 0;
+  shared_->cv.notify_all();
 }
 
 void MoviePlayer::suspendClock(State next) {
@@ -322,7 +337,12 @@ std::int64_t MoviePlayer::clockUs() {
   const std::int64_t now = wallUs(wall_);
   if (state_ != State::Playing) return anchorUs_;
   if (soundLive_) {
-    anchorUs_ = soundBaseUs_ + sound_.processedUs();
+    const std::int64_t heard = soundBaseUs_ + sound_.processedUs();
+    if (heard != soundHeardUs_) {
+      soundHeardUs_ = heard;
+      soundMovedWallUs_ = now;
+    }
+    anchorUs_ = std::max(anchorUs_, heard);
     anchorWallUs_ = now;
     return anchorUs_;
   }
@@ -335,7 +355,8 @@ void MoviePlayer::tick() {
   int passed = 0;
   std::int64_t nextDue = -1;
   bool ended = false;
-  bool soundDone = true;
+  bool soundRanOut = false;
+  std::int64_t soundFirstUs = -1;
   const bool playingNow = state_ == State::Playing;
   const std::int64_t clock = clockUs();
   {
@@ -354,8 +375,15 @@ void MoviePlayer::tick() {
     }
     if (show) s.cv.notify_all();
     if (!s.frames.empty()) nextDue = s.frames.front().ptsUs;
-    soundDone = !soundLive_ || (s.soundEnded && s.soundQueued() == 0);
+    soundRanOut = s.soundEnded && s.soundQueued() == 0;
+    if (s.soundQueued() > 0) soundFirstUs = s.soundStartUs;
     ended = s.videoEnded && s.frames.empty();
+  }
+  if (playingNow && soundWanted_ && !soundStarted_ && soundFirstUs >= 0) startSound(soundFirstUs);
+  const bool soundDone = !soundLive_ || soundRanOut;
+  if (playingNow && soundLive_ && !soundDone && wallUs(wall_) - soundMovedWallUs_ > kSoundStallUs) {
+    // The output takes no sound: it is not playing, and must not hold the pictures up.
+    dropSound();
   }
   if (soundLive_ && soundDone) {
     // The sound has run out: the steady clock carries on from where it got to.
@@ -382,10 +410,12 @@ void MoviePlayer::tick() {
     suspendClock(State::Stopped);
     return;
   }
+  const bool waitingForSound = soundWanted_ && !soundStarted_;
+  const int pollMs = waitingForSound ? kSoundPollMs : kIdlePollMs;
   if (nextDue >= 0) {
-    timer_.start(int(std::clamp<std::int64_t>((nextDue - clock + 999) / 1000, 1, kIdlePollMs)));
-  } else if (ended) {
-    timer_.start(kIdlePollMs);
+    timer_.start(int(std::clamp<std::int64_t>((nextDue - clock + 999) / 1000, 1, pollMs)));
+  } else if (ended || soundLive_ || waitingForSound) {
+    timer_.start(pollMs);
   }
   // Otherwise the worker's next picture wakes the player.
 }

@@ -82,6 +82,8 @@ class MoviePlayer : public QObject {
   void tick();
   std::int64_t clockUs();
   void suspendClock(State next);
+  void startSound(std::int64_t firstUs);
+  void dropSound();
   void sweepRetired(bool wait);
 
   ProgramVolume& volume_;
@@ -113,6 +115,9 @@ class MoviePlayer : public QObject {
   bool soundStarted_ = false;
   bool soundLive_ = false;
   std::int64_t soundBaseUs_ = 0;
+  // The output's last reading, and when it last moved.
+  std::int64_t soundHeardUs_ = -1;
+  std::int64_t soundMovedWallUs_ = 0;
   Figures figures_;
 };
 
