@@ -27,6 +27,8 @@ constexpr int kIdlePollMs = 100;
 constexpr int kSoundPollMs = 10;
 // An output whose clock stands still this long while it has sound to play is not playing.
 constexpr std::int64_t kSoundStallUs = 3'000'000;
+// How far the clock runs on past the output's last report.
+constexpr std::int64_t kSoundSmoothingUs = 80'000;
 
 }  // namespace
 
@@ -179,7 +181,7 @@ std::int64_t wallUs(const QElapsedTimer& t) { return t.nsecsElapsed() / 1000; }
 }  // namespace
 
 MoviePlayer::MoviePlayer(ProgramVolume& volume, QSize box, QObject* parent)
-    : QObject(parent), volume_(volume), box_(box), sound_(volume) {
+    : QObject(parent), box_(box), sound_(volume) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &MoviePlayer::tick);
@@ -342,7 +344,9 @@ std::int64_t MoviePlayer::clockUs() {
       soundHeardUs_ = heard;
       soundMovedWallUs_ = now;
     }
-    anchorUs_ = std::max(anchorUs_, heard);
+    // The output reports in steps of tens of milliseconds; between them the clock runs on,
+    // a little way, so pictures are not passed over when the next step comes.
+    anchorUs_ = std::max(anchorUs_, heard + std::min(now - soundMovedWallUs_, kSoundSmoothingUs));
     anchorWallUs_ = now;
     return anchorUs_;
   }

@@ -86,7 +86,6 @@ class MoviePlayer : public QObject {
   void dropSound();
   void sweepRetired(bool wait);
 
-  ProgramVolume& volume_;
   QSize box_;
   SoundOutput sound_;
   std::shared_ptr<Shared> shared_;
