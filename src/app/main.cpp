@@ -69,6 +69,7 @@ int runMenu(int argc, char** argv, const QString& root) {
   vokt::MessageBoxSink errors(QStringLiteral("Vokt"));
   vokt::Scheduler scheduler;
   vokt::AppPorts ports;
+  // The program's volume, set by the settings dialog, applies to movies too.
   vokt::ProgramVolume volume;
   vokt::MoviePlayer moviePlayer(volume);
   ports.setMoviePlayer(&moviePlayer);
@@ -95,7 +96,6 @@ int runMenu(int argc, char** argv, const QString& root) {
   vokt::LiveClock clock(scheduler);
   // The side dialogs, created hidden: the credits, the settings, the music credits.
   const vokt::CreditsLinks links;
-  vokt::ProgramVolume volume;
   vokt::CreditsDialog credits(program.menu, links, &window);
   credits.FormCreate();
   vokt::ConfigDialog config(program.menu, volume, &window);
