@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -29,12 +30,21 @@ double cpuSeconds() {
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Runs the event loop until `done` or `ms` have passed.
+// Runs the event loop, asleep between events as the program's is, until `done` holds (looked
+// at on every picture and every 50 ms) or `ms` have passed.
 template <typename F>
-void runUntil(F done, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+void runUntil(const vokt::MoviePlayer& player, F done, int ms) {
+  if (done() || ms <= 0) return;
+  QEventLoop loop;
+  auto check = [&] {
+    if (done()) loop.quit();
+  };
+  QObject::connect(&player, &vokt::MoviePlayer::pictureChanged, &loop, check, Qt::QueuedConnection);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, check);
+  poll.start(50);
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 }  // namespace
@@ -71,13 +81,13 @@ int main(int argc, char** argv) {
   std::vector<double> firsts;
   for (int i = 0; i < 10; ++i) {
     player.close();
-    runUntil([] { return false; }, 20);
+    runUntil(player, [] { return false; }, 20);
     painted = 0;
     QElapsedTimer clock;
     clock.start();
     if (!player.open(movies[i % movies.size()]).isEmpty()) return 1;
     player.play();
-    runUntil([&] { return painted > 0; }, 2000);
+    runUntil(player, [&] { return painted > 0; }, 2000);
     firsts.push_back(double(clock.nsecsElapsed()) / 1e6);
   }
   std::sort(firsts.begin(), firsts.end());
@@ -99,7 +109,7 @@ int main(int argc, char** argv) {
   for (int i = 0; wall.elapsed() < seconds * 1000; ++i) {
     if (!player.open(movies[i % movies.size()]).isEmpty()) return 1;
     player.play();
-    runUntil([&] { return player.atEnd(); }, int(seconds * 1000 - wall.elapsed()));
+    runUntil(player, [&] { return player.atEnd(); }, int(seconds * 1000 - wall.elapsed()));
     collect();
   }
   const double cpu = cpuSeconds() - cpu0;
