@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -10,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
 
+#include "app/app_icon.h"
 #include "app/app_ports.h"
 #include "app/command_line.h"
 #include "app/editor_commands.h"
@@ -49,6 +51,8 @@ QImage fallbackFeaturePicture() {
 int runMenu(int argc, char** argv, const QString& root) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vokt"));
+  QApplication::setDesktopFileName(QStringLiteral("vokt"));
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(vokt::drawAppIcon(64))));
 
   // The splash's picture is drawn on another core while this one sets up.
   QFuture<QImage> splashPicture = QtConcurrent::run(&vokt::SplashWindow::picture);
@@ -108,6 +112,9 @@ int runMenu(int argc, char** argv, const QString& root) {
     *afterEvent = [&clock] { clock.pump(); };
   vokt::LauncherWindow launcher(program.menu, &window);
   launcher.afterEvent = [&clock] { clock.pump(); };
+  window.setLauncher(&launcher);
+  // Less motion: the launcher appears over the picture without its cross-fade.
+  if (program.menu.ReducedMotion) launcher.setFadeDurationMs(0);
   ports.setLauncher(&launcher);
 
   // For the frame benchmark: once a second, how many stage frames have reached the window (and

@@ -1,17 +1,22 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QScrollBar>
 #include <QWindow>
 
+#include "app/accessible_areas.h"
 #include "app/movie_panel.h"
 #include "app/program.h"
 #include "dialogs/dialog_widgets.h"
 #include "media/banners.h"
 #include "platform/draw_area_widget.h"
 #include "stage/frame_loop.h"
+#include "stage/item_names.h"
+#include "stage/keyboard.h"
 #include "stage/side_panel.h"
 #include "window/feature_selection.h"
 #include "window/movie_playback.h"
@@ -52,6 +57,8 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   pal.setColor(QPalette::Window, QColor(0x5A, 0x5A, 0x5A));
   setPalette(pal);
   setMouseTracking(true);
+  // The keys go to this window; none of its parts takes the focus away from it.
+  setFocusPolicy(Qt::StrongFocus);
 
   leftbar_ = pictureLabel(this, m.leftbar, QRect(0, 0, 137, 497));
   botbar_ = pictureLabel(this, m.botbar, QRect(121, 440, 518, 40));
@@ -87,26 +94,48 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   textbox2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   textbox2_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(74,74,74); color: white; }"));
   textbox2_->setFont(textPanelFont());
+  textbox2_->setFocusPolicy(Qt::NoFocus);
+  textbox2_->setAccessibleName(QStringLiteral("Feature text"));
   textbox2_->hide();
 
-  stage_->onMouseMove = [this, &m](int x, int y) { handle([&m, x, y] { DXDrawMouseMove(m, x, y); }); };
+  stage_->setAccessibleName(QStringLiteral("Features"));
+  panel_->setAccessibleName(QStringLiteral("Categories"));
+  exposeAreaItems(
+      stage_, [&m] { return StageItems(m); }, [&m] { return StageKeyItem(m); });
+  exposeAreaItems(
+      panel_, [&m] { return PanelNamedItems(m); }, [&m] { return m.keys.panel ? m.keys.panelItem : -1; });
+
+  stage_->onMouseMove = [this, &m](int x, int y) {
+    pointerMoved();
+    handle([&m, x, y] { DXDrawMouseMove(m, x, y); });
+  };
   stage_->onMouseDown = [this, &m](Qt::MouseButton, int, int) { handle([&m] { DXDrawMouseDown(m); }); };
   stage_->onClick = [this, &m] {
     handle([&m] { DXDrawClick(m); });
     setFocus();
   };
-  panel_->onMouseMove = [this, &m](int, int) { handle([&m] { PointerLeftStage(m); }); };
+  panel_->onMouseMove = [this, &m](int, int) {
+    pointerMoved();
+    handle([&m] { PointerLeftStage(m); });
+  };
   panel_->onMouseDown = [this, &m](Qt::MouseButton, int, int y) { handle([&m, y] { DXDraw1MouseDown(m, y); }); };
   panel_->onClick = [this, &m] { handle([&m] { DXDraw1Click(m); }); };
 
   showBanners();
 }
 
+QWidget* MainWindow::sidePanel() const { return panel_; }
+
 void MainWindow::showBanners() {
   Menu& m = program_.menu;
   const QString gifs[3] = {m.BannerGif1, m.BannerGif2, m.BannerGif3};
+  const QString links[3] = {m.BannerLink1, m.BannerLink2, m.BannerLink3};
   for (int i = 0; i < 3; ++i) {
     QLabel* slot = banners_[std::size_t(i)];
+    // Named by where it leads, or by its picture's name when it leads nowhere.
+    const QString says = links[i].isEmpty() ? QFileInfo(QString(gifs[i]).replace(u'\\', u'/')).completeBaseName() : links[i];
+    slot->setAccessibleName(says.isEmpty() ? QStringLiteral("Advert %1").arg(i + 1)
+                                           : QStringLiteral("Advert %1: %2").arg(i + 1).arg(says));
     const auto path = m.disc.resolve(gifs[i]);
     // A GIF that is missing or does not decode leaves the slot empty; a click still works.
     if (gifs[i].isEmpty() || !path) continue;
@@ -150,6 +179,7 @@ void MainWindow::sync() {
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+  pointerMoved();
   handle([this] { PointerLeftStage(program_.menu); });
   QWidget::mouseMoveEvent(event);
 }
@@ -160,6 +190,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
   }
   if (event->type() == QEvent::MouseMove && (watched == leftbar_ || watched == botbar_)) {
+    pointerMoved();
     handle([this] { PointerLeftStage(program_.menu); });
   } else if (event->type() == QEvent::MouseButtonRelease) {
     const bool left = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
@@ -196,6 +227,64 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   pauseAdvertsUnlessShown();
+}
+
+bool MainWindow::event(QEvent* event) {
+  // Before the focus chain: Tab belongs to the section tabs.
+  if (event->type() == QEvent::KeyPress && keyPress(static_cast<QKeyEvent*>(event))) return true;
+  return QWidget::event(event);
+}
+
+bool MainWindow::keyPress(QKeyEvent* event) {
+  if (launcher_ && launcher_->isVisible()) {
+    QCoreApplication::sendEvent(launcher_, event);
+    return true;
+  }
+  keyCursor_ = QCursor::pos();
+  bool used = false;
+  const int key = event->key();
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  handle([&] { used = KeyPress(program_.menu, key, modifiers); });
+  if (!used) used = scrollTextPanel(key);
+  announceKeyFocus();
+  return used;
+}
+
+bool MainWindow::scrollTextPanel(int key) {
+  QScrollBar* bar = textbox2_->verticalScrollBar();
+  if (!textbox2_->isVisible()) return false;
+  switch (key) {
+    case Qt::Key_Up:
+      bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+      return true;
+    case Qt::Key_Down:
+      bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      return true;
+    case Qt::Key_PageUp:
+      bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+      return true;
+    case Qt::Key_PageDown:
+      bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::pointerMoved() {
+  if (program_.menu.keys.active && QCursor::pos() != keyCursor_) program_.menu.keys.active = false;
+}
+
+void MainWindow::announceKeyFocus() {
+  const Menu& m = program_.menu;
+  const int stageItem = StageKeyItem(m);
+  const int panelItem = m.keys.panel ? m.keys.panelItem : -1;
+  if (panelItem != announcedPanelItem_ && panelItem >= 0)
+    announceAreaItem(panel_, panelItem);
+  else if (stageItem != announcedStageItem_ && stageItem >= 0)
+    announceAreaItem(stage_, stageItem);
+  announcedStageItem_ = stageItem;
+  announcedPanelItem_ = panelItem;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -3,8 +3,11 @@
 // the text panel, laid out at their fixed places. It forwards the pointer to the menu and
 // mirrors the menu's state after every event and every advance of the clock.
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPoint>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -33,6 +36,9 @@ class MainWindow : public QWidget {
   QLabel* configLabel() const { return config_; }
   MoviePanel* videoPanel() const { return videopanel_; }
   DrawAreaWidget* stage() const { return stage_; }
+  QWidget* sidePanel() const;
+  // Keys that reach this window while the launcher is up go to the launcher.
+  void setLauncher(QWidget* launcher) { launcher_ = launcher; }
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -41,6 +47,7 @@ class MainWindow : public QWidget {
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void handle(const std::function<void()>& handler);
@@ -48,6 +55,11 @@ class MainWindow : public QWidget {
   // The adverts animate only while the window can be seen: minimised or covered, they wait
   // where they are and nothing of theirs wakes the program.
   void pauseAdvertsUnlessShown();
+  bool keyPress(QKeyEvent* event);
+  bool scrollTextPanel(int key);
+  // A pointer that really moved takes the stage back from the keyboard.
+  void pointerMoved();
+  void announceKeyFocus();
 
   Program& program_;
   QLabel* leftbar_;
@@ -61,6 +73,10 @@ class MainWindow : public QWidget {
   QPlainTextEdit* textbox2_;
   bool placedOnce_ = false;
   QStringList shownLines_;
+  QPointer<QWidget> launcher_;
+  QPoint keyCursor_;
+  int announcedStageItem_ = -1;
+  int announcedPanelItem_ = -1;
 };
 
 }  // namespace vokt

@@ -94,6 +94,7 @@ void Program::FormCreate() {
   ResetPanelRows(m);
   m.PanelDirty = true;
   LoadStageAssets(m);
+  if (m.ReducedMotion) PlaceThumbnailsToFit(m);
   // Palette tables only matter on 256-colour displays; ours are true colour.
   m.spritevert.clear();
   for (int i = 0; i < m.FeatureCount; ++i) m.spritevert.append(QString::number(m.FeatureSprites[std::size_t(i)].Y));

@@ -51,6 +51,9 @@ void LoadControlFiles(Menu& m, const QStringList& overrides) {
   m.MusicOff = lookupValue(m.cfig, QStringLiteral("*CDMUSIC")) != QLatin1String("yes");
   m.UseGrid = lookupValue(m.cfig, QStringLiteral("*USEGRID")) == QLatin1String("yes");
   lookupValue(m.cfig, QStringLiteral("*INTBROWSER"));  // read, but changes nothing
+  // Less motion only when asked for: a missing key does not fall back to the first line.
+  m.ReducedMotion = hasKey(m.cfig, QStringLiteral("*REDUCEDMOTION")) &&
+                    lookupValue(m.cfig, QStringLiteral("*REDUCEDMOTION")) == QLatin1String("yes");
 
   m.controlbox.clear();
   m.controlbox = loadControlList(m.disc, QStringLiteral("Engine\\Control\\Ctr.txt"));

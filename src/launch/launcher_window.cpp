@@ -1,6 +1,7 @@
 #include "launch/launcher_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -69,7 +70,7 @@ QPushButton* entryButton(QWidget* parent) {
   button->setStyleSheet(QStringLiteral(
       "QPushButton { color: rgb(255,128,0); background: transparent; border: none; text-align: left;"
       " padding-left: 3px; }"
-      "QPushButton:hover { background: rgba(255,255,255,28); }"
+      "QPushButton:hover, QPushButton:focus { background: rgba(255,255,255,28); }"
       "QPushButton:pressed { background: rgba(0,0,0,40); }"
       "QPushButton:disabled { color: rgb(140,110,80); }"));
   button->hide();
@@ -192,6 +193,7 @@ void LauncherWindow::fadeEnded() {
 
 void LauncherWindow::ResetLauncherButtons() {
   page_ = 0;
+  keyButton_ = 0;
   for (int k = 1; k <= kLauncherButtons; ++k) {
     QPushButton* button = launchButton(k);
     button->move(launcherButtonPos(k));
@@ -219,6 +221,56 @@ void LauncherWindow::ShowLauncherButtons() {
   }
   more_->setVisible(shown.more);
   back_->setVisible(shown.back);
+  // A page with fewer entries keeps the key's choice on its last one.
+  if (keyButton_ > 0) {
+    while (keyButton_ > 1 && !shown.buttons[std::size_t(keyButton_ - 1)].visible) --keyButton_;
+    if (!shown.buttons[std::size_t(keyButton_ - 1)].visible) keyButton_ = 0;
+    if (keyButton_ > 0) launchButton(keyButton_)->setFocus(Qt::TabFocusReason);
+  }
+}
+
+// The arrow keys walk the shown entry buttons, round from the last to the first.
+void LauncherWindow::chooseByKey(int step) {
+  const LauncherPage shown = launcherPage(m_.maps, page_);
+  int visible = 0;
+  for (const LauncherSlot& slot : shown.buttons) visible += slot.visible ? 1 : 0;
+  if (visible == 0 || launchButton(1)->isHidden()) return;
+  if (keyButton_ == 0)
+    keyButton_ = step > 0 ? 1 : visible;
+  else
+    keyButton_ = (keyButton_ - 1 + step + visible) % visible + 1;
+  launchButton(keyButton_)->setFocus(Qt::TabFocusReason);
+}
+
+void LauncherWindow::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      chooseByKey(-1);
+      break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      chooseByKey(1);
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (keyButton_ > 0) launchClick(keyButton_);
+      break;
+    case Qt::Key_PageDown:
+      moreClick();
+      break;
+    case Qt::Key_PageUp:
+      backClick();
+      break;
+    case Qt::Key_Escape:
+      handle([this] { FormClose(); });
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  event->accept();
 }
 
 void LauncherWindow::launchClick(int k) {
@@ -251,7 +303,10 @@ void LauncherWindow::backClick() {
 void LauncherWindow::FormClose() {
   fade_.stop();
   timer1_.stop();
+  // The keys go back to the main window, also where no window manager hands them on.
+  const bool hadKeys = isActiveWindow();
   hide();
+  if (hadKeys && mainWindow_) mainWindow_->activateWindow();
   launcherClosed(m_);
   // The buttons keep their places and visibility; the next opening's fade hides them.
   for (QPushButton* button : launch_) button->setText(QString());

@@ -49,6 +49,8 @@ class LauncherWindow : public QWidget {
   QPushButton* backButton() const { return back_; }
   QPushButton* launchFirstButton() const { return speedButton2_; }
   int page() const { return page_; }
+  // The entry button the keys have chosen, 1..3; 0 before any key has chosen one.
+  int keyButton() const { return keyButton_; }
   const QImage& background() const { return background_; }
   // The picture of the entry buttons, drawn once.
   static const QImage& buttonIcon();
@@ -58,6 +60,7 @@ class LauncherWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void fadeEnded();
@@ -67,6 +70,7 @@ class LauncherWindow : public QWidget {
   void SpeedButton2Click();
   void moreClick();
   void backClick();
+  void chooseByKey(int step);
   void handle(const std::function<void()>& handler);
 
   Menu& m_;
@@ -83,6 +87,7 @@ class LauncherWindow : public QWidget {
   int fadeMs_ = 400;
   QTimer timer1_;
   int page_ = 0;
+  int keyButton_ = 0;
 };
 
 }  // namespace vokt

@@ -215,4 +215,49 @@ void LoadStageAssets(Menu& m) {
   placeWindowGroup(m);
 }
 
+void PlaceThumbnailsToFit(Menu& m) {
+  const int n = std::clamp(m.FeatureCount, 0, kMaxFeatures);
+  if (n == 0) return;
+  constexpr int kMargin = 8;
+  constexpr int kGap = 20;
+  constexpr int kTop = 80;
+  const int bottom = m.DXDraw.height() - 50;
+  const int width = m.DXDraw.width() - 2 * kMargin;
+  auto T = [&m](int i) -> SpriteRec& { return m.FeatureSprites[std::size_t(i)]; };
+  // Whether thumbnails first .. first + count - 1 stand side by side in one row.
+  auto fits = [&](int first, int count) {
+    int total = kGap * (count - 1);
+    for (int j = 0; j < count; ++j) total += T(first + j).width();
+    return total <= width;
+  };
+  int tallest = 1;
+  for (int i = 0; i < n; ++i) tallest = std::max(tallest, T(i).height());
+  // The fewest rows in which no thumbnail overlaps another; as many as the height allows if
+  // even that is not enough.
+  const int maxRows = std::clamp((bottom - kTop) / tallest, 1, n);
+  int rows = 1;
+  for (;; ++rows) {
+    const int perRow = (n + rows - 1) / rows;
+    bool all = true;
+    for (int first = 0; first < n && all; first += perRow) all = fits(first, std::min(perRow, n - first));
+    if (all || rows == maxRows) break;
+  }
+  const int perRow = (n + rows - 1) / rows;
+  const int rowStep = rows > 1 ? std::min(tallest + kGap, (bottom - kTop - tallest) / (rows - 1)) : 0;
+  for (int r = 0, first = 0; first < n; ++r, first += perRow) {
+    const int count = std::min(perRow, n - first);
+    int total = kGap * (count - 1);
+    for (int j = 0; j < count; ++j) total += T(first + j).width();
+    const int lastWidth = T(first + count - 1).width();
+    const bool spaced = fits(first, count);
+    int x = spaced ? kMargin + (width - total) / 2 : kMargin;
+    for (int j = 0; j < count; ++j) {
+      SpriteRec& t = T(first + j);
+      t.X = spaced || count == 1 ? x : kMargin + j * (width - lastWidth) / (count - 1);
+      t.Y = kTop + r * rowStep;
+      x += t.width() + kGap;
+    }
+  }
+}
+
 }  // namespace vokt

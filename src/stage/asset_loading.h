@@ -23,4 +23,9 @@ void loadCornerKeyedPicture(Menu& m, ImageItem& item, const QString& path);
 // Reads the grid picture into GridSurface; raises the file's error when it cannot be read.
 void LoadGridSurface(Menu& m);
 
+// For a reader who asked for less motion: the row stands still, so it is laid out to fit the
+// stage between Y 80 and 50 pixels above the bottom, in as many rows as the tallest thumbnail
+// allows; a row too long for the stage overlaps its thumbnails evenly, later ones on top.
+void PlaceThumbnailsToFit(Menu& m);
+
 }  // namespace vokt

@@ -1,9 +1,11 @@
 #include "stage/frame_loop.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "control/control_list.h"
 #include "platform/error_report.h"
+#include "stage/keyboard.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
 #include "window/section_text.h"
@@ -146,6 +148,17 @@ void drawTabs(Menu& m) {
   draw(stage, m.BotSwipeSprite);
 }
 
+// Where everything that moves stands, to tell when reduced motion has let it all settle.
+using MotionSnapshot = std::vector<int>;
+MotionSnapshot snapshot(const Menu& m, int N) {
+  MotionSnapshot at;
+  at.reserve(std::size_t(2 * N + 8));
+  for (int i = 0; i < N; ++i) at.insert(at.end(), {m.FeatureSprites[std::size_t(i)].X, m.FeatureSprites[std::size_t(i)].Y});
+  for (const SpriteRec& b : m.BgSprites) at.insert(at.end(), {b.X, b.Y});
+  at.insert(at.end(), {m.WindowSprite.X, m.BannerSprite.X});
+  return at;
+}
+
 }  // namespace
 
 void DXTimerTimer(Menu& m) {
@@ -157,8 +170,19 @@ void DXTimerTimer(Menu& m) {
   auto& T = m.FeatureSprites;
   auto& B = m.BgSprites;
 
+  // The keyboard's highlight stands in for the pointer until the pointer next moves.
+  const bool keyed = m.keys.active;
+  const int keyThumb =
+      keyed && !m.ScrollerAway && m.keys.thumbnail >= 0 && m.keys.thumbnail < N ? m.keys.thumbnail : -1;
+
   // 1. Speed from the pointer; once it has left the stage the decelerator takes over.
-  if (!m.PointerOffStage) {
+  if (m.ReducedMotion) {
+    m.decellerator.disable();
+    m.ScrollSpeed = 0;
+  } else if (keyed) {
+    m.decellerator.disable();
+    m.ScrollSpeed = keyThumb >= 0 ? SpeedTowardMiddle(m, keyThumb) : 0;
+  } else if (!m.PointerOffStage) {
     m.decellerator.disable();
     m.ScrollSpeed = (m.MouseX - C / 2) / 15;
   } else {
@@ -168,32 +192,48 @@ void DXTimerTimer(Menu& m) {
   // 2. Hover over the window's controls, at the places the previous frame stored.
   m.HoverFeature = -1;
   m.HoverTarget = -1;
-  findHoverTarget(m);
+  if (!keyed)
+    findHoverTarget(m);
+  else if (m.keys.tab >= 0 && m.keys.tab < m.SectionMask.size() && m.SectionMask[m.keys.tab] == u'1')
+    m.HoverTarget = m.keys.tab;
 
   // 3. Thumbnails, background sprites and the window.
-  for (int i = 0; i < N; ++i) {
-    SpriteRec& thumb = T[std::size_t(i)];
-    // They leave and return in steps of 40 from home, so each comes back exactly to it.
-    if (m.ScrollerAway && T[0].Y < 2 * Hc && T[std::size_t(N - 1)].Y < 2 * Hc) {
-      thumb.Y += kDropStep;
-      if (i <= 2) B[std::size_t(i)].Y += kDropStep;
-    } else if (!m.ScrollerAway && toInteger(lineAt(m.spritevert, i)) < thumb.Y) {
-      thumb.Y -= kDropStep;
-      if (i <= 2) B[std::size_t(i)].Y -= kDropStep;
-    } else {
-      moveAcross(m, i, W);
-    }
+  auto moveAll = [&] {
+    for (int i = 0; i < N; ++i) {
+      SpriteRec& thumb = T[std::size_t(i)];
+      // They leave and return in steps of 40 from home, so each comes back exactly to it.
+      if (m.ScrollerAway && T[0].Y < 2 * Hc && T[std::size_t(N - 1)].Y < 2 * Hc) {
+        thumb.Y += kDropStep;
+        if (i <= 2) B[std::size_t(i)].Y += kDropStep;
+      } else if (!m.ScrollerAway && toInteger(lineAt(m.spritevert, i)) < thumb.Y) {
+        thumb.Y -= kDropStep;
+        if (i <= 2) B[std::size_t(i)].Y -= kDropStep;
+      } else {
+        moveAcross(m, i, W);
+      }
 
-    // Hover only swaps between the two prepared looks.
-    if (thumb.contains(m.MouseX, m.MouseY)) {
-      m.HoverFeature = i;
-      m.PointerOnFeature = true;
-      thumb.Image = &m.ImageList1.item(i);
-    } else {
-      thumb.Image = &m.ImageList.item(i);
-    }
+      // Hover only swaps between the two prepared looks.
+      if (keyed ? i == keyThumb : thumb.contains(m.MouseX, m.MouseY)) {
+        m.HoverFeature = i;
+        m.PointerOnFeature = true;
+        thumb.Image = &m.ImageList1.item(i);
+      } else {
+        thumb.Image = &m.ImageList.item(i);
+      }
 
-    stepWindow(m, Hc);
+      stepWindow(m, Hc);
+    }
+  };
+  if (!m.ReducedMotion) {
+    moveAll();
+  } else {
+    // Every fall, climb and slide runs to its end within the frame: the same steps, repeated
+    // until nothing moves any more.
+    for (int pass = 0; pass < 512; ++pass) {
+      const MotionSnapshot before = snapshot(m, N);
+      moveAll();
+      if (snapshot(m, N) == before) break;
+    }
   }
 
   // 4. Draw, back to front.

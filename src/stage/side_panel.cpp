@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
+#include <QRect>
 #include <algorithm>
 #include <array>
 
@@ -23,6 +25,7 @@ namespace {
 constexpr const char* kEntryFontFamily = "DejaVu Sans Condensed";
 constexpr int kEntryFontPixels = 9;
 constexpr QRgb kEntryColour = 0xFFFFFF;
+constexpr QRgb kFocusColour = 0xFF8000;
 
 // Every header takes 25 pixels; every entry of an open category reserves 14, though the
 // titles are drawn 11 apart.
@@ -60,12 +63,40 @@ int headerIndex(const QString& name) {
   return -1;
 }
 
+// The key focus: a one-pixel frame around the rows of the focused header or entry, laid as
+// four thin opaque strips.
+void drawKeyFocus(Menu& m) {
+  const QStringList items = PanelItems(m);
+  if (items.isEmpty()) return;
+  const QString& name = items.at(std::clamp(m.keys.panelItem, 0, int(items.size()) - 1));
+  const int first = int(m.screenlist.indexOf(name));
+  const int last = int(m.screenlist.lastIndexOf(name));
+  const QRect frame(1, first * kRowHeight, kPanelWidth - 2, (last - first + 1) * kRowHeight);
+  QImage across(frame.width(), 1, QImage::Format_RGB32);
+  QImage down(1, frame.height(), QImage::Format_RGB32);
+  across.fill(0xFF000000u | kFocusColour);
+  down.fill(0xFF000000u | kFocusColour);
+  m.DXDraw1.copy(across, frame.left(), frame.top());
+  m.DXDraw1.copy(across, frame.left(), frame.bottom());
+  m.DXDraw1.copy(down, frame.left(), frame.top());
+  m.DXDraw1.copy(down, frame.right(), frame.top());
+}
+
 }  // namespace
 
 int panelTitleOverflow(const QString& title) {
   const int room = kPanelWidth - (kEntriesX + 2);
   return std::max(0, QFontMetrics(entryFont()).horizontalAdvance(title) - room);
 }
+
+QStringList PanelItems(const Menu& m) {
+  QStringList items;
+  for (const QString& name : m.screenlist)
+    if (name != kNoRow && !items.contains(name)) items.append(name);
+  return items;
+}
+
+QString PanelItemCaption(const QString& name) { return headerIndex(name) >= 0 ? name : name.mid(3); }
 
 void ResetPanelRows(Menu& m) {
   m.screenlist.clear();
@@ -109,6 +140,7 @@ void RedrawSidePanel(Menu& m) {
       below += kEntryReserve * int(m.l[std::size_t(k - 1)].size());
     }
   }
+  if (m.keys.panel) drawKeyFocus(m);
   m.DXDraw1.present();
 }
 

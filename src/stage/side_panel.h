@@ -3,6 +3,7 @@
 // tells what a click hit.
 
 #include <QString>
+#include <QStringList>
 
 namespace vokt {
 
@@ -19,5 +20,11 @@ void MarkPanelRows(Menu& m, int top, int bottom, const QString& name);
 void ChoosePanelRow(Menu& m, const QString& name);
 void DXDraw1MouseDown(Menu& m, int y);
 void DXDraw1Click(Menu& m);
+
+// The row names a click can hit, top to bottom, each once: the headers and the entries of the
+// open categories, as the row map holds them.
+QStringList PanelItems(const Menu& m);
+// What a row name shows: a header's name, an entry's title.
+QString PanelItemCaption(const QString& name);
 
 }  // namespace vokt

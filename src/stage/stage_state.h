@@ -81,6 +81,16 @@ struct LauncherLists {
   QStringList ListBox2;  // entry targets, same order
 };
 
+// Where the keyboard's highlight is. While `active` the keyboard, not the pointer's last place,
+// says what the stage is over; the next pointer move hands the stage back to the pointer.
+struct KeyFocus {
+  bool active = false;
+  int thumbnail = -1;  // the highlighted thumbnail, -1 none
+  int tab = -1;        // the focused section tab, -1 none
+  bool panel = false;  // the side panel has the key focus
+  int panelItem = 0;   // which of its clickable headers and entries, top to bottom
+};
+
 // How a section is opened: by a press on its tab, or by the tab timer after a side-panel choice.
 enum class SectionOrigin { ByClick, Automatic };
 
@@ -159,6 +169,9 @@ class Menu {
   bool MusicStarted = false;
   bool HasAVMovie = false;
   bool MovieOpen = false;
+  // The reader asked for less motion: the row stands still and every slide ends at once.
+  bool ReducedMotion = false;
+  KeyFocus keys;
 
   // ---- Hidden line lists -----------------------------------------------------------------
   QStringList controlbox;  // Engine\Control\Ctr.txt

@@ -1,0 +1,21 @@
+#pragma once
+// Qt's accessibility for the two drawing areas: the stage and the side panel draw their
+// pictures themselves, so their thumbnails, tabs, buttons, headers and entries are exposed to
+// screen readers as children of the area widget, named in words.
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "stage/item_names.h"
+
+namespace vokt {
+
+// Gives `area` accessible children: `items` says what they are now, `keyItem` which of them
+// the keyboard is on (-1 none). Installs the accessibility factory on first use.
+void exposeAreaItems(QWidget* area, std::function<std::vector<NamedItem>()> items, std::function<int()> keyItem);
+
+// Tells screen readers that the keyboard is now on child `item` of `area`.
+void announceAreaItem(QWidget* area, int item);
+
+}  // namespace vokt

@@ -1,0 +1,82 @@
+#include "stage/item_names.h"
+
+#include <algorithm>
+
+#include "control/control_list.h"
+#include "control/feature_file.h"
+#include "platform/error_report.h"
+#include "stage/side_panel.h"
+#include "stage/stage_state.h"
+
+namespace vokt {
+
+namespace {
+
+const char* const kSectionNames[8] = {"Demos",      "Patches",  "Utilities", "Maps",
+                                      "Interviews", "Strategy", "AV movie",  "Web link"};
+
+int featureCount(const Menu& m) { return std::clamp(m.FeatureCount, 0, kMaxFeatures); }
+
+QRect placeOf(const SpriteRec& sprite) { return {sprite.X, sprite.Y, sprite.width(), sprite.height()}; }
+
+bool tabShown(const Menu& m, int k) {
+  return m.WindowIn && k < m.SectionMask.size() && m.SectionMask[k] == QLatin1Char('1');
+}
+
+}  // namespace
+
+QString FeatureTitle(const Menu& m, int feature) {
+  const QString number = QString::number(feature).rightJustified(2, QLatin1Char('0'));
+  for (const QStringList& category : m.l)
+    for (const QString& entry : category)
+      if (entry.mid(1, 2) == number) return entry.mid(3);
+  try {
+    const QStringList record = loadControlList(m.disc, featureFilePath(feature));
+    if (hasKey(record, QStringLiteral("*FeatureTitle"))) return lookupValue(record, QStringLiteral("*FeatureTitle"));
+  } catch (const DiscError&) {
+    // No readable file: the number is all there is to say.
+  }
+  return QStringLiteral("Feature %1").arg(feature + 1);
+}
+
+std::vector<NamedItem> StageItems(const Menu& m) {
+  std::vector<NamedItem> items;
+  for (int i = 0; i < featureCount(m); ++i)
+    items.push_back({FeatureTitle(m, i), placeOf(m.FeatureSprites[std::size_t(i)])});
+  for (int k = 0; k < 8; ++k)
+    if (tabShown(m, k))
+      items.push_back({QString::fromLatin1(kSectionNames[k]), placeOf(m.TabSprites[std::size_t(k)])});
+  if (m.HasAVMovie) {
+    const struct {
+      const SpriteRec& sprite;
+      const char* name;
+    } buttons[] = {{m.PlaySprite, "Play"}, {m.PauseSprite, "Pause"}, {m.RewSprite, "Rewind"}, {m.FfwSprite, "Forward"}};
+    for (const auto& button : buttons)
+      if (button.sprite.X >= 0) items.push_back({QString::fromLatin1(button.name), placeOf(button.sprite)});
+  }
+  return items;
+}
+
+int StageKeyItem(const Menu& m) {
+  const KeyFocus& keys = m.keys;
+  if (!keys.active) return -1;
+  if (m.WindowIn) {
+    if (!tabShown(m, keys.tab)) return -1;
+    int index = featureCount(m);
+    for (int k = 0; k < keys.tab; ++k) index += tabShown(m, k) ? 1 : 0;
+    return index;
+  }
+  return keys.thumbnail >= 0 && keys.thumbnail < featureCount(m) ? keys.thumbnail : -1;
+}
+
+std::vector<NamedItem> PanelNamedItems(const Menu& m) {
+  std::vector<NamedItem> items;
+  for (const QString& name : PanelItems(m)) {
+    const int first = int(m.screenlist.indexOf(name));
+    const int last = int(m.screenlist.lastIndexOf(name));
+    items.push_back({PanelItemCaption(name), QRect(0, first * 4, kPanelWidth, (last - first + 1) * 4)});
+  }
+  return items;
+}
+
+}  // namespace vokt

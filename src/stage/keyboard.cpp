@@ -1,0 +1,186 @@
+#include "stage/keyboard.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "stage/menu_ports.h"
+#include "stage/side_panel.h"
+#include "stage/stage_state.h"
+#include "window/feature_selection.h"
+
+namespace vokt {
+
+namespace {
+
+constexpr int kHoverFeaturePicture = 104;
+
+int featureCount(const Menu& m) { return std::clamp(m.FeatureCount, 0, kMaxFeatures); }
+
+// The thumbnails are on the stage (not falling away under a window).
+bool rowShown(const Menu& m) { return !m.ScrollerAway && featureCount(m) > 0; }
+
+bool tabShown(const Menu& m, int k) {
+  return k >= 0 && k < m.SectionMask.size() && m.SectionMask[k] == QLatin1Char('1');
+}
+
+// A press of the pointer on what the highlight is over: the press, then the click.
+void press(Menu& m, int feature, int target) {
+  m.HoverFeature = feature;
+  m.HoverTarget = target;
+  DXDrawMouseDown(m);
+  DXDrawClick(m);
+}
+
+bool moveThumbnail(Menu& m, int step) {
+  if (!rowShown(m)) return false;
+  const int n = featureCount(m);
+  KeyFocus& keys = m.keys;
+  if (!keys.active || keys.thumbnail < 0 || keys.thumbnail >= n)
+    keys.thumbnail = ThumbnailNearestMiddle(m);
+  else
+    keys.thumbnail = (keys.thumbnail + step + n) % n;
+  keys.active = true;
+  keys.tab = -1;
+  return true;
+}
+
+bool openThumbnail(Menu& m) {
+  const KeyFocus& keys = m.keys;
+  if (!rowShown(m) || !keys.active || keys.thumbnail < 0 || keys.thumbnail >= featureCount(m)) return false;
+  press(m, keys.thumbnail, -1);
+  return true;
+}
+
+bool moveTab(Menu& m, int step) {
+  if (!m.WindowIn || !m.SectionMask.contains(QLatin1Char('1'))) return false;
+  KeyFocus& keys = m.keys;
+  int k = keys.active && tabShown(m, keys.tab) ? keys.tab : (step > 0 ? -1 : 8);
+  do {
+    k = (k + step + 9) % 9;  // 0..7 and one place past the ends, so the walk wraps around
+  } while (!tabShown(m, k));
+  keys.tab = k;
+  keys.active = true;
+  return true;
+}
+
+bool openTab(Menu& m) {
+  if (!m.WindowIn || !m.keys.active || !tabShown(m, m.keys.tab)) return false;
+  press(m, -1, m.keys.tab);
+  return true;
+}
+
+bool escape(Menu& m) {
+  KeyFocus& keys = m.keys;
+  if (m.WindowIn || m.ScrollerAway) {
+    // As a press on the feature picture: only a window that stands open leaves.
+    press(m, -1, kHoverFeaturePicture);
+    if (m.WindowClosing) keys.tab = -1;
+    keys.active = true;
+    return true;
+  }
+  if (keys.active) {
+    keys.active = false;
+    return true;
+  }
+  return false;
+}
+
+void setPanelFocus(Menu& m, bool on) {
+  m.keys.panel = on;
+  m.PanelDirty = true;
+}
+
+// Keys while the side panel has the key focus; false hands the key on to the stage.
+bool panelKey(Menu& m, int key) {
+  KeyFocus& keys = m.keys;
+  const QStringList items = PanelItems(m);
+  keys.panelItem = std::clamp(keys.panelItem, 0, std::max(0, int(items.size()) - 1));
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      if (items.isEmpty()) return true;
+      const int step = key == Qt::Key_Down ? 1 : -1;
+      keys.panelItem = (keys.panelItem + step + int(items.size())) % int(items.size());
+      m.PanelDirty = true;
+      return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+      if (items.isEmpty()) return true;
+      const QString name = items.at(keys.panelItem);
+      // A click on the item's first row: the press stores where, the click acts on it.
+      DXDraw1MouseDown(m, int(m.screenlist.indexOf(name)) * 4);
+      DXDraw1Click(m);
+      // A header opened or closed moves what follows it; the focus stays on the header.
+      keys.panelItem = std::max(0, int(PanelItems(m).indexOf(name)));
+      m.PanelDirty = true;
+      return true;
+    }
+    case Qt::Key_Escape:
+    case Qt::Key_F6:
+      setPanelFocus(m, false);
+      return true;
+    default:
+      setPanelFocus(m, false);
+      return false;
+  }
+}
+
+}  // namespace
+
+int ThumbnailNearestMiddle(const Menu& m) {
+  int best = -1;
+  int bestDistance = 0;
+  for (int i = 0; i < featureCount(m); ++i) {
+    const SpriteRec& t = m.FeatureSprites[std::size_t(i)];
+    const int distance = std::abs(t.X + t.width() / 2 - kStageWidth / 2);
+    if (best < 0 || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+int SpeedTowardMiddle(const Menu& m, int thumbnail) {
+  const SpriteRec& t = m.FeatureSprites[std::size_t(thumbnail)];
+  // The pointer's range of speeds, -17..17; truncation stops the drift within 15 pixels of
+  // the middle, without overshooting it.
+  const std::int64_t middle = std::int64_t(t.X) + t.width() / 2;
+  return int(std::clamp<std::int64_t>((kStageWidth / 2 - middle) / 15, -17, 17));
+}
+
+bool KeyPress(Menu& m, int key, Qt::KeyboardModifiers modifiers) {
+  if (m.ports.launcherVisible()) {
+    // The launcher window takes its own keys; one that reaches the menu can only close it.
+    if (key != Qt::Key_Escape) return false;
+    m.ports.closeLauncher();
+    return true;
+  }
+  if (m.keys.panel && panelKey(m, key)) return true;
+  switch (key) {
+    case Qt::Key_F6:
+      setPanelFocus(m, true);
+      return true;
+    case Qt::Key_Left:
+      return moveThumbnail(m, -1);
+    case Qt::Key_Right:
+      return moveThumbnail(m, 1);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return openTab(m) || openThumbnail(m);
+    case Qt::Key_Space:
+      return openTab(m);
+    case Qt::Key_Tab:
+      return moveTab(m, modifiers.testFlag(Qt::ShiftModifier) ? -1 : 1);
+    case Qt::Key_Backtab:
+      return moveTab(m, -1);
+    case Qt::Key_Escape:
+      return escape(m);
+    default:
+      return false;
+  }
+}
+
+}  // namespace vokt
