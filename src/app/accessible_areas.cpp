@@ -124,7 +124,8 @@ QAccessibleInterface* areaFactory(const QString&, QObject* object) {
 
 }  // namespace
 
-void exposeAreaItems(QWidget* area, std::function<std::vector<NamedItem>()> items, std::function<int()> keyItem) {
+void exposeAreaItems(QWidget* area, std::function<std::vector<NamedItem>()> items,
+                     std::function<int()> keyItem) {
   static const bool installed = [] {
     QAccessible::installFactory(areaFactory);
     return true;
@@ -134,7 +135,8 @@ void exposeAreaItems(QWidget* area, std::function<std::vector<NamedItem>()> item
   // An interface made for the widget before now (a name set on it makes one) would hide
   // the children: it goes, and the next query comes through the factory.
   if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(area))
-    if (!dynamic_cast<AreaAccessible*>(made)) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    if (!dynamic_cast<AreaAccessible*>(made))
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
   QObject::connect(area, &QObject::destroyed, [area] { sources().remove(area); });
 }
 

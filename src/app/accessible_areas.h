@@ -13,7 +13,8 @@ namespace vokt {
 
 // Gives `area` accessible children: `items` says what they are now, `keyItem` which of them
 // the keyboard is on (-1 none). Installs the accessibility factory on first use.
-void exposeAreaItems(QWidget* area, std::function<std::vector<NamedItem>()> items, std::function<int()> keyItem);
+void exposeAreaItems(QWidget* area, std::function<std::vector<NamedItem>()> items,
+                     std::function<int()> keyItem);
 
 // Tells screen readers that the keyboard is now on child `item` of `area`.
 void announceAreaItem(QWidget* area, int item);

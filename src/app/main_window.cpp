@@ -251,24 +251,18 @@ bool MainWindow::keyPress(QKeyEvent* event) {
 }
 
 bool MainWindow::scrollTextPanel(int key) {
-  QScrollBar* bar = textbox2_->verticalScrollBar();
+  static const std::pair<int, QAbstractSlider::SliderAction> scrolls[] = {
+      {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+      {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+      {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+      {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd}};
   if (!textbox2_->isVisible()) return false;
-  switch (key) {
-    case Qt::Key_Up:
-      bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-      return true;
-    case Qt::Key_Down:
-      bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-      return true;
-    case Qt::Key_PageUp:
-      bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-      return true;
-    case Qt::Key_PageDown:
-      bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-      return true;
-    default:
-      return false;
+  for (const auto& [scrollKey, action] : scrolls) {
+    if (scrollKey != key) continue;
+    textbox2_->verticalScrollBar()->triggerAction(action);
+    return true;
   }
+  return false;
 }
 
 void MainWindow::pointerMoved() {

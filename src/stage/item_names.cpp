@@ -32,7 +32,8 @@ QString FeatureTitle(const Menu& m, int feature) {
       if (entry.mid(1, 2) == number) return entry.mid(3);
   try {
     const QStringList record = loadControlList(m.disc, featureFilePath(feature));
-    if (hasKey(record, QStringLiteral("*FeatureTitle"))) return lookupValue(record, QStringLiteral("*FeatureTitle"));
+    if (hasKey(record, QStringLiteral("*FeatureTitle")))
+      return lookupValue(record, QStringLiteral("*FeatureTitle"));
   } catch (const DiscError&) {
     // No readable file: the number is all there is to say.
   }
@@ -50,7 +51,8 @@ std::vector<NamedItem> StageItems(const Menu& m) {
     const struct {
       const SpriteRec& sprite;
       const char* name;
-    } buttons[] = {{m.PlaySprite, "Play"}, {m.PauseSprite, "Pause"}, {m.RewSprite, "Rewind"}, {m.FfwSprite, "Forward"}};
+    } buttons[] = {
+        {m.PlaySprite, "Play"}, {m.PauseSprite, "Pause"}, {m.RewSprite, "Rewind"}, {m.FfwSprite, "Forward"}};
     for (const auto& button : buttons)
       if (button.sprite.X >= 0) items.push_back({QString::fromLatin1(button.name), placeOf(button.sprite)});
   }

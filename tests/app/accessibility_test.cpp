@@ -70,14 +70,16 @@ TEST_F(SampleDisc, ThumbnailsAreNamedByTheirFeaturesTitles) {
   // Each stands where its thumbnail is drawn, and the reader's point finds it there.
   for (int i = 0; i < stage->childCount(); ++i) {
     const SpriteRec& thumb = m().FeatureSprites[std::size_t(i)];
-    const QRect place(window->stage()->mapToGlobal(QPoint(thumb.X, thumb.Y)), QSize(thumb.width(), thumb.height()));
+    const QRect place(window->stage()->mapToGlobal(QPoint(thumb.X, thumb.Y)),
+                      QSize(thumb.width(), thumb.height()));
     EXPECT_EQ(stage->child(i)->rect(), place) << i;
     EXPECT_EQ(stage->indexOfChild(stage->child(i)), i);
   }
   const SpriteRec& last = m().FeatureSprites[15];
   if (last.X > 0 && last.right() < kStageWidth) {
-    QAccessibleInterface* found = stage->childAt(window->stage()->mapToGlobal(QPoint(last.X + 5, last.Y + 5)).x(),
-                                                 window->stage()->mapToGlobal(QPoint(last.X + 5, last.Y + 5)).y());
+    QAccessibleInterface* found =
+        stage->childAt(window->stage()->mapToGlobal(QPoint(last.X + 5, last.Y + 5)).x(),
+                       window->stage()->mapToGlobal(QPoint(last.X + 5, last.Y + 5)).y());
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->text(QAccessible::Name), titles[15]);
   }
@@ -86,8 +88,9 @@ TEST_F(SampleDisc, ThumbnailsAreNamedByTheirFeaturesTitles) {
 TEST_F(SampleDisc, HeadersEntriesTabsAndAdvertsAreNamed) {
   QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(window->sidePanel());
   ASSERT_NE(panel, nullptr);
-  const QStringList headers = {QStringLiteral("Demos"), QStringLiteral("Utilities"), QStringLiteral("Previews"),
-                               QStringLiteral("Strategies"), QStringLiteral("Xtras")};
+  const QStringList headers = {QStringLiteral("Demos"), QStringLiteral("Utilities"),
+                               QStringLiteral("Previews"), QStringLiteral("Strategies"),
+                               QStringLiteral("Xtras")};
   EXPECT_EQ(names(panel), headers);
 
   // An open category adds its entries, by title, under its header.
@@ -104,7 +107,8 @@ TEST_F(SampleDisc, HeadersEntriesTabsAndAdvertsAreNamed) {
   QAccessibleInterface* stage = QAccessible::queryAccessibleInterface(window->stage());
   const QStringList shown = names(stage).mid(m().FeatureCount);
   QStringList sections;
-  const char* const all[] = {"Demos", "Patches", "Utilities", "Maps", "Interviews", "Strategy", "AV movie", "Web link"};
+  const char* const all[] = {"Demos",      "Patches",  "Utilities", "Maps",
+                             "Interviews", "Strategy", "AV movie",  "Web link"};
   for (int k = 0; k < 8; ++k)
     if (m().SectionMask[k] == u'1') sections << QString::fromLatin1(all[k]);
   EXPECT_TRUE(sections.contains(QStringLiteral("Demos")));
@@ -115,7 +119,8 @@ TEST_F(SampleDisc, HeadersEntriesTabsAndAdvertsAreNamed) {
   for (const QLabel* label : window->findChildren<QLabel*>())
     if (label->accessibleName().startsWith(QStringLiteral("Advert"))) adverts << label->accessibleName();
   EXPECT_EQ(adverts.size(), 3);
-  for (const QString& advert : adverts) EXPECT_TRUE(advert.contains(QStringLiteral(": "))) << advert.toStdString();
+  for (const QString& advert : adverts)
+    EXPECT_TRUE(advert.contains(QStringLiteral(": "))) << advert.toStdString();
 }
 
 // A screen reader follows the focused child: it moves with the keys, on the stage and on

@@ -42,7 +42,8 @@ class Installed : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     prefix_ = std::make_unique<QTemporaryDir>();
-    install_ = run(QStringLiteral("cmake"), {QStringLiteral("--install"), kBuild, QStringLiteral("--prefix"), prefix_->path()});
+    install_ = run(QStringLiteral("cmake"),
+                   {QStringLiteral("--install"), kBuild, QStringLiteral("--prefix"), prefix_->path()});
   }
   static void TearDownTestSuite() { prefix_.reset(); }
   void SetUp() override { ASSERT_EQ(install_.code, 0) << install_.output.toStdString(); }
@@ -65,8 +66,8 @@ Ran Installed::install_;
 TEST_F(Installed, EveryFileLandsInItsPlace) {
   const QFileInfo program(path(QStringLiteral("bin/vokt")));
   EXPECT_TRUE(program.isFile() && program.isExecutable());
-  for (const char* file : {"share/applications/vokt.desktop", "share/metainfo/vokt.metainfo.xml",
-                           "share/man/man6/vokt.6"})
+  for (const char* file :
+       {"share/applications/vokt.desktop", "share/metainfo/vokt.metainfo.xml", "share/man/man6/vokt.6"})
     EXPECT_TRUE(QFileInfo(path(QString::fromLatin1(file))).isFile()) << file;
 
   // Each icon is a picture of its size: a transparent corner round an opaque disc.
@@ -114,10 +115,12 @@ TEST_F(Installed, ManPageFormatsWithoutWarnings) {
 // dpkg knows them here, and on the fonts its panels are laid out for.
 TEST(DebianPackage, DependsOnWhatTheProgramLinks) {
   for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps", "dpkg", "objdump", "file"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+      GTEST_SKIP() << tool << " is not installed";
   QTemporaryDir out;
-  const Ran pack = run(QStringLiteral("cpack"), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
-                                                 QStringLiteral("--config"), kBuild + QStringLiteral("/CPackConfig.cmake")});
+  const Ran pack = run(QStringLiteral("cpack"),
+                       {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
+                        QStringLiteral("--config"), kBuild + QStringLiteral("/CPackConfig.cmake")});
   ASSERT_EQ(pack.code, 0) << pack.output.toStdString();
   const QStringList debs = QDir(out.path()).entryList({QStringLiteral("vokt_*.deb")}, QDir::Files);
   ASSERT_EQ(debs.size(), 1) << pack.output.toStdString();
@@ -126,11 +129,13 @@ TEST(DebianPackage, DependsOnWhatTheProgramLinks) {
   const Ran depends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
   ASSERT_EQ(depends.code, 0) << depends.output.toStdString();
   QStringList dependsOn;
-  for (const QString& item : depends.output.split(QLatin1Char(','))) dependsOn << item.trimmed().section(QLatin1Char(' '), 0, 0);
+  for (const QString& item : depends.output.split(QLatin1Char(',')))
+    dependsOn << item.trimmed().section(QLatin1Char(' '), 0, 0);
 
   for (const char* fonts : {"fonts-dejavu-core", "fonts-dejavu-extra"})
     EXPECT_TRUE(dependsOn.contains(QString::fromLatin1(fonts))) << fonts;
-  const Ran dynamic = run(QStringLiteral("objdump"), {QStringLiteral("-p"), kBuild + QStringLiteral("/vokt")});
+  const Ran dynamic =
+      run(QStringLiteral("objdump"), {QStringLiteral("-p"), kBuild + QStringLiteral("/vokt")});
   int libraries = 0;
   for (const QString& line : dynamic.output.split(QLatin1Char('\n'))) {
     const QStringList words = line.simplified().split(QLatin1Char(' '));
@@ -152,9 +157,9 @@ TEST(DebianPackage, DependsOnWhatTheProgramLinks) {
   EXPECT_GE(libraries, 6) << dynamic.output.toStdString();
 
   const Ran contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb});
-  for (const char* file : {"./usr/bin/vokt", "./usr/share/applications/vokt.desktop",
-                           "./usr/share/metainfo/vokt.metainfo.xml", "./usr/share/man/man6/vokt.6",
-                           "./usr/share/icons/hicolor/256x256/apps/vokt.png"})
+  for (const char* file :
+       {"./usr/bin/vokt", "./usr/share/applications/vokt.desktop", "./usr/share/metainfo/vokt.metainfo.xml",
+        "./usr/share/man/man6/vokt.6", "./usr/share/icons/hicolor/256x256/apps/vokt.png"})
     EXPECT_TRUE(contents.output.contains(QString::fromLatin1(file))) << file;
 }
 

@@ -15,6 +15,7 @@
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
 #include "support/fixture_disc.h"
+#include "support/window_ports.h"
 #include "window/feature_selection.h"
 
 namespace vokt::test {
@@ -26,19 +27,6 @@ QStringList lines(const std::vector<const char*>& items) {
   return result;
 }
 
-// Recording ports whose launcher is the real window.
-struct WindowPorts : RecordingPorts {
-  bool launcherVisible() const override { return window && window->showing(); }
-  void closeLauncher() override {
-    calls << QStringLiteral("closeLauncher");
-    if (window) window->FormClose();
-  }
-  void openLauncher() override {
-    calls << QStringLiteral("openLauncher");
-    if (window) window->openLauncher();
-  }
-  LauncherWindow* window = nullptr;
-};
 
 // A menu whose feature window has arrived, a main window at (100, 50) on the screen and the
 // launcher placed from it. The fade takes no time unless a test says otherwise.

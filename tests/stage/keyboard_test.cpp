@@ -21,25 +21,13 @@
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
 #include "support/fixture_disc.h"
+#include "support/window_ports.h"
 
 namespace vokt {
 namespace {
 
 using test::FixtureDisc;
-
-// Recording ports whose launcher is the real window.
-struct WindowPorts : RecordingPorts {
-  bool launcherVisible() const override { return window && window->showing(); }
-  void closeLauncher() override {
-    calls << QStringLiteral("closeLauncher");
-    if (window) window->FormClose();
-  }
-  void openLauncher() override {
-    calls << QStringLiteral("openLauncher");
-    if (window) window->openLauncher();
-  }
-  LauncherWindow* window = nullptr;
-};
+using test::WindowPorts;
 
 QString addresses(int n) {
   QStringList items;
@@ -58,9 +46,10 @@ class Keys : public ::testing::Test {
     QStringList intro;
     for (int i = 1; i <= 12; ++i) intro << QStringLiteral("Line %1 of the introduction").arg(i);
     disc.writeLines(QStringLiteral("Database/Control/featur1.txt"),
-                    FixtureDisc::featureLines(1, {{QStringLiteral("*Demo Path"), addresses(4)},
-                                                  {QStringLiteral("*StrategyGif"), QStringLiteral("guide,http://example.com/g")},
-                                                  {QStringLiteral("*FeatureTextBegin"), intro.join(QStringLiteral("\r\n"))}}));
+                    FixtureDisc::featureLines(
+                        1, {{QStringLiteral("*Demo Path"), addresses(4)},
+                            {QStringLiteral("*StrategyGif"), QStringLiteral("guide,http://example.com/g")},
+                            {QStringLiteral("*FeatureTextBegin"), intro.join(QStringLiteral("\r\n"))}}));
     QStringList overrides;
     if (!settings.isEmpty()) {
       disc.writeLines(QStringLiteral("reader.tmp"), settings);
@@ -175,9 +164,9 @@ TEST_F(Keys, TheRoadOfAChoice) {
     int key;
     Qt::KeyboardModifiers modifiers;
     int tab;
-  } walk[] = {{Qt::Key_Tab, Qt::NoModifier, 0},         {Qt::Key_Tab, Qt::NoModifier, 5},
-              {Qt::Key_Tab, Qt::NoModifier, 0},         {Qt::Key_Backtab, Qt::ShiftModifier, 5},
-              {Qt::Key_Tab, Qt::ShiftModifier, 0},      {Qt::Key_Tab, Qt::NoModifier, 5},
+  } walk[] = {{Qt::Key_Tab, Qt::NoModifier, 0},    {Qt::Key_Tab, Qt::NoModifier, 5},
+              {Qt::Key_Tab, Qt::NoModifier, 0},    {Qt::Key_Backtab, Qt::ShiftModifier, 5},
+              {Qt::Key_Tab, Qt::ShiftModifier, 0}, {Qt::Key_Tab, Qt::NoModifier, 5},
               {Qt::Key_Tab, Qt::ShiftModifier, 0}};
   for (const auto& step : walk) {
     key(step.key, step.modifiers);
@@ -327,8 +316,8 @@ TEST_F(Keys, TheSidePanelByKeys) {
 class LessMotion : public Keys {
  protected:
   void SetUp() override {
-    start({QStringLiteral("*CDMUSIC"), QStringLiteral("yes"), QStringLiteral("*USEGRID"), QStringLiteral("yes"),
-           QStringLiteral("*REDUCEDMOTION"), QStringLiteral("yes")});
+    start({QStringLiteral("*CDMUSIC"), QStringLiteral("yes"), QStringLiteral("*USEGRID"),
+           QStringLiteral("yes"), QStringLiteral("*REDUCEDMOTION"), QStringLiteral("yes")});
   }
 };
 
@@ -374,13 +363,14 @@ TEST(FitLayout, EveryThumbnailStandsOnTheStage) {
     int features;
     int width, height;
     int rows;
-  } cases[] = {{1, 104, 136, 1}, {3, 60, 50, 1},     {16, 104, 136, 2},
+  } cases[] = {{1, 104, 136, 1},  {3, 60, 50, 1},  {16, 104, 136, 2},
                {26, 110, 141, 2}, {26, 60, 50, 5}, {5, 80, 330, 1}};
   for (const auto& c : cases) {
     FixtureDisc disc;
     disc.makeMinimal(c.features);
     for (int n = 0; n < c.features; ++n)
-      disc.writeBmp(QStringLiteral("Database/Images/ImageA%1.bmp").arg(n), c.width, c.height, 0x0000FF, 0xFF00FF);
+      disc.writeBmp(QStringLiteral("Database/Images/ImageA%1.bmp").arg(n), c.width, c.height, 0x0000FF,
+                    0xFF00FF);
     test::TestProgram t(disc.root());
     t.start();
     Menu& m = t.m;

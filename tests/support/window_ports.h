@@ -1,0 +1,22 @@
+#pragma once
+// Recording ports whose launcher is the real launcher window.
+
+#include "launch/launcher_window.h"
+#include "stage/menu_ports.h"
+
+namespace vokt::test {
+
+struct WindowPorts : RecordingPorts {
+  bool launcherVisible() const override { return window && window->showing(); }
+  void closeLauncher() override {
+    calls << QStringLiteral("closeLauncher");
+    if (window) window->FormClose();
+  }
+  void openLauncher() override {
+    calls << QStringLiteral("openLauncher");
+    if (window) window->openLauncher();
+  }
+  LauncherWindow* window = nullptr;
+};
+
+}  // namespace vokt::test
