@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "control/control_list.h"
 #include "platform/disc_path.h"
+#include "platform/draw_area_widget.h"
 #include "platform/error_report.h"
 #include "stage/menu_ports.h"
 #include "stage/side_panel.h"

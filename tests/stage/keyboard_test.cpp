@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "launch/launcher_window.h"
+#include "platform/draw_area_widget.h"
 #include "stage/asset_loading.h"
 #include "stage/frame_loop.h"
 #include "stage/side_panel.h"
