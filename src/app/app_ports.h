@@ -1,11 +1,14 @@
 #pragma once
 // The program's connections of the menu to the desktop: the text panel's line layout, the
-// desktop's open action and, as they come, sound, movies and the launcher window.
+// desktop's open action, the music and the volume and, as they come, movies and the launcher
+// window.
 
 #include <QPointer>
 
 #include "launch/launcher_window.h"
 #include "platform/movie_player.h"
+#include "platform/program_volume.h"
+#include "platform/streaming_music_player.h"
 #include "stage/menu_ports.h"
 
 namespace vokt {
@@ -31,9 +34,16 @@ class AppPorts : public MenuPorts {
   void pauseMovie() override;
   void stepMovie() override;
 
+  // The music on the desktop's sound output, and the program's own volume that every sound
+  // output of the program follows.
+  StreamingMusicPlayer& music() override { return music_; }
+  ProgramVolume& volume() override { return volume_; }
+
  private:
   QPointer<LauncherWindow> launcher_;
   QPointer<MoviePlayer> player_;
+  ProgramVolume volume_;
+  StreamingMusicPlayer music_{volume_};
 };
 
 }  // namespace vokt

@@ -3,6 +3,7 @@
 #include "control/feature_file.h"
 #include "control/settings.h"
 #include "launch/launcher.h"
+#include "media/music.h"
 #include "platform/error_report.h"
 #include "stage/asset_loading.h"
 #include "stage/frame_loop.h"
@@ -35,18 +36,8 @@ void Program::wireTimers() {
   m.tabber.setHandler([&m] { tabberTimer(m); });
   m.texter.setHandler([&m] { texterTimer(m); });
   m.mapztimer.setHandler([&m] { mapztimerTimer(m); });
-  // The music starts once, a second after the program first comes to the front.
-  m.musicstarter.setHandler([&m] {
-    m.musicstarter.disable();
-    m.MusicStarted = true;
-    if (!m.MusicOff) m.ports.startMusic();
-  });
-  // After a movie, the music comes back as soon as nothing holds it off.
-  m.soundey.setHandler([&m] {
-    if (!m.MusicStarted || m.MusicOff || m.MovieOpen) return;
-    m.soundey.disable();
-    m.ports.startMusic();
-  });
+  m.musicstarter.setHandler([&m] { musicstarterTimer(m); });
+  m.soundey.setHandler([&m] { soundeyTimer(m); });
   term.setHandler([this] { termTimer(); });
 }
 
@@ -109,7 +100,7 @@ void Program::DXTimerActivate() {
 void Program::DXTimerDeactivate() {
   scheduler.setActive(false);
   if (!menu.MovieOpen) {
-    menu.ports.stopMusic();
+    StopMusic(menu);
   } else {
     menu.ports.stopMovie();
     menu.MovieOpen = false;

@@ -34,6 +34,13 @@ class VolumeControl {
   virtual void setAuxVolume(ChannelVolumes) {}
 };
 
+// No mixer at all: both lines read 0 and setting them does nothing.
+class NoVolumeControl final : public VolumeControl {
+ public:
+  ChannelVolumes waveVolume() const override { return {}; }
+  void setWaveVolume(ChannelVolumes) override {}
+};
+
 // The program's own output volume. Sound outputs follow `gainChanged`.
 class ProgramVolume final : public QObject, public VolumeControl {
   Q_OBJECT

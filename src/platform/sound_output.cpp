@@ -14,7 +14,9 @@ SoundOutput::SoundOutput(ProgramVolume& volume, QObject* parent) : QObject(paren
   });
 }
 
-SoundOutput::~SoundOutput() { stop(); }
+SoundOutput::~SoundOutput() {
+  if (sink_) sink_->stop();
+}
 
 bool SoundOutput::deviceAvailable() { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
@@ -25,6 +27,9 @@ bool SoundOutput::start(const QAudioFormat& format, QIODevice* source) {
   format_ = format;
   sink_ = std::make_unique<QAudioSink>(device, format);
   sink_->setVolume(volume_.gain());
+  // A fifth of a second ahead: enough to ride out a busy moment of the user-interface thread,
+  // which the output pulls on.
+  sink_->setBufferSize(format.bytesForDuration(200000));
   sink_->start(source);
   if (sink_->error() != QAudio::NoError) {
     stop();
@@ -36,7 +41,9 @@ bool SoundOutput::start(const QAudioFormat& format, QIODevice* source) {
 void SoundOutput::stop() {
   if (!sink_) return;
   sink_->stop();
-  sink_.reset();
+  // Deleting a sink runs the event loop for a moment (the sound system's last callbacks);
+  // inside a handler that would run other handlers, so it goes once the handler is done.
+  sink_.release()->deleteLater();
 }
 
 void SoundOutput::suspend() {
@@ -47,8 +54,10 @@ void SoundOutput::resume() {
   if (sink_) sink_->resume();
 }
 
+// A pull that came up short (an underrun) leaves the stream running: it picks up again.
 bool SoundOutput::running() const {
-  return sink_ && sink_->error() == QAudio::NoError && sink_->state() != QAudio::StoppedState;
+  return sink_ && (sink_->error() == QAudio::NoError || sink_->error() == QAudio::UnderrunError) &&
+         sink_->state() != QAudio::StoppedState;
 }
 
 qint64 SoundOutput::processedUs() const { return sink_ ? sink_->processedUSecs() : 0; }

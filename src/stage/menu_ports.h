@@ -7,15 +7,26 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/music_player.h"
+#include "platform/program_volume.h"
+
 namespace vokt {
 
 class MenuPorts {
  public:
   virtual ~MenuPorts() = default;
 
-  // Background music: start the chosen track from the saved position, stop and save it.
-  virtual void startMusic() {}
-  virtual void stopMusic() {}
+  // The background music's player (the menu's steps are StartMusic and StopMusic of
+  // media/music.h) and the volume of every sound the program plays. By default there is no
+  // sound: nothing plays, the volume reads 0 and setting it does nothing.
+  virtual MusicPlayer& music() {
+    static SilentMusicPlayer none;
+    return none;
+  }
+  virtual VolumeControl& volume() {
+    static NoVolumeControl none;
+    return none;
+  }
 
   // The movie player behind the window's movie panel. Opening names a real file and returns
   // why it cannot be played, or an empty text; the rest do nothing when no file is open.
@@ -49,8 +60,9 @@ class MenuPorts {
 // Records every call as a line, for tests.
 class RecordingPorts : public MenuPorts {
  public:
-  void startMusic() override { calls << QStringLiteral("startMusic"); }
-  void stopMusic() override { calls << QStringLiteral("stopMusic"); }
+  // Each play and stop of the music is logged as "startMusic" and "stopMusic".
+  RecordingMusicPlayer& music() override { return musicPlayer; }
+  ProgramVolume& volume() override { return programVolume; }
   QString openMovieFile(const QString& path) override {
     calls << QStringLiteral("openMovieFile ") + path;
     movieFile = movieOpenError.isEmpty() ? path : QString();
@@ -80,6 +92,8 @@ class RecordingPorts : public MenuPorts {
   }
 
   QStringList calls;
+  RecordingMusicPlayer musicPlayer{&calls};
+  ProgramVolume programVolume;
   bool launcherShown = false;
   // The fake movie player: the file it holds, and the reason the next open will give.
   QString movieFile;

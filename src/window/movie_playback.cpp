@@ -1,6 +1,7 @@
 #include "window/movie_playback.h"
 
 #include "control/feature_file.h"
+#include "media/music.h"
 #include "platform/disc_path.h"
 #include "platform/error_report.h"
 #include "stage/menu_ports.h"
@@ -92,7 +93,7 @@ void OpenMovie(Menu& m, const QString& name) {
     m.MovieOpen = false;
     return;
   }
-  m.ports.stopMusic();
+  StopMusic(m);
   m.MovieOpen = true;
   m.ports.closeMovieFile();
   const QString reason = m.ports.openMovieFile(*file);

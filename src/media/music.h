@@ -1,0 +1,29 @@
+#pragma once
+// The background music: one of two tracks looped while the menu is in front, paused when the
+// program goes to the background or a movie opens, and picked up where it stopped. The sound
+// itself is the player behind the menu's ports; here are the menu's steps and timers.
+
+#include <QString>
+
+namespace vokt {
+
+class Menu;
+
+// The folder of the music tracks, inside the disc.
+inline const QString kMusicFolder = QStringLiteral("Engine/Audio/Music/");
+
+// Plays `MusicTrack` looped from `MusicPosition`. Whatever played before stops without its
+// position being kept. A track that cannot be played, or no sound device, plays nothing and
+// says nothing.
+void StartMusic(Menu& m);
+// Stops the music if it plays and keeps its position in `MusicPosition`.
+void StopMusic(Menu& m);
+
+// The start-up delay: a second after the program comes to the front the music starts,
+// unless it is switched off.
+void musicstarterTimer(Menu& m);
+// After a movie: each second, once the music has started before, is not switched off and no
+// movie is open, the music comes back and the poll ends.
+void soundeyTimer(Menu& m);
+
+}  // namespace vokt

@@ -1,0 +1,60 @@
+#include "platform/streaming_music_player.h"
+
+#include <algorithm>
+
+#include "platform/looping_wave_source.h"
+#include "platform/wave_file.h"
+
+namespace vokt {
+
+StreamingMusicPlayer::StreamingMusicPlayer(ProgramVolume& volume) : output_(volume) {}
+
+StreamingMusicPlayer::~StreamingMusicPlayer() { halt(); }
+
+void StreamingMusicPlayer::halt() {
+  output_.stop();  // the source is not read any more
+  source_.reset();
+}
+
+bool StreamingMusicPlayer::play(const QString& file, std::int64_t byteOffset) {
+  halt();
+  // Without a device there is nothing to open the track for.
+  if (!SoundOutput::deviceAvailable()) return false;
+  std::unique_ptr<WaveFile> wave = WaveFile::open(file);
+  if (!wave) return false;
+  bytesPerFrame_ = wave->bytesPerFrame();
+  sampleRate_ = wave->sampleRate();
+  const std::int64_t offset = std::clamp<std::int64_t>(byteOffset, 0, wave->dataBytes());
+  startFrame_ = offset / bytesPerFrame_;
+  if (startFrame_ >= wave->frames()) startFrame_ = 0;
+  source_ = std::make_unique<LoopingWaveSource>(std::move(wave), startFrame_);
+  if (!output_.start(source_->format(), source_.get())) {
+    source_.reset();
+    return false;
+  }
+  return true;
+}
+
+std::int64_t StreamingMusicPlayer::heardPosition() const {
+  if (!source_) return 0;
+  // What the output has played, never more than it was given.
+  const std::int64_t heard =
+      std::min<std::int64_t>(output_.processedUs() * sampleRate_ / 1000000, source_->framesDelivered());
+  return (startFrame_ + heard) % source_->loopFrames() * bytesPerFrame_;
+}
+
+std::optional<std::int64_t> StreamingMusicPlayer::stop() {
+  if (!playing()) {
+    halt();
+    return std::nullopt;
+  }
+  const std::int64_t position = heardPosition();
+  halt();
+  return position;
+}
+
+bool StreamingMusicPlayer::playing() const { return source_ && output_.running(); }
+
+std::int64_t StreamingMusicPlayer::framesDelivered() const { return source_ ? source_->framesDelivered() : 0; }
+
+}  // namespace vokt

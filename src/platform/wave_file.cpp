@@ -1,0 +1,82 @@
+#include "platform/wave_file.h"
+
+#include <QFile>
+#include <sndfile.h>
+
+namespace vokt {
+namespace {
+
+struct StoredFormat {
+  int tag;
+  int bits;
+};
+
+StoredFormat storedFormat(int format) {
+  const int subtype = format & SF_FORMAT_SUBMASK;
+  const int tag = [subtype] {
+    switch (subtype) {
+      case SF_FORMAT_PCM_U8:
+      case SF_FORMAT_PCM_16:
+      case SF_FORMAT_PCM_24:
+      case SF_FORMAT_PCM_32: return 1;
+      case SF_FORMAT_MS_ADPCM: return 2;
+      case SF_FORMAT_FLOAT:
+      case SF_FORMAT_DOUBLE: return 3;
+      case SF_FORMAT_ALAW: return 6;
+      case SF_FORMAT_ULAW: return 7;
+      case SF_FORMAT_IMA_ADPCM: return 0x11;
+      default: return 0;
+    }
+  }();
+  const int bits = [subtype] {
+    switch (subtype) {
+      case SF_FORMAT_PCM_U8:
+      case SF_FORMAT_PCM_S8:
+      case SF_FORMAT_ALAW:
+      case SF_FORMAT_ULAW: return 8;
+      case SF_FORMAT_PCM_24: return 24;
+      case SF_FORMAT_PCM_32:
+      case SF_FORMAT_FLOAT: return 32;
+      case SF_FORMAT_DOUBLE: return 64;
+      default: return 16;
+    }
+  }();
+  return {(format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX ? 0xFFFE : tag, bits};
+}
+
+}  // namespace
+
+std::unique_ptr<WaveFile> WaveFile::open(const QString& path) {
+  if (path.isEmpty()) return nullptr;
+  SF_INFO info{};
+  SNDFILE* handle = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+  if (!handle) return nullptr;
+  std::unique_ptr<WaveFile> file(new WaveFile(handle));
+  const int container = info.format & SF_FORMAT_TYPEMASK;
+  if ((container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX) || info.channels < 1 || info.samplerate < 1 ||
+      info.frames < 1)
+    return nullptr;
+  file->channels_ = info.channels;
+  file->sampleRate_ = info.samplerate;
+  file->frames_ = info.frames;
+  const StoredFormat stored = storedFormat(info.format);
+  file->formatTag_ = stored.tag;
+  file->bits_ = stored.bits;
+  // Floating-point sound spans -1..1: scale it to the whole 16-bit range.
+  sf_command(handle, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+  return file;
+}
+
+WaveFile::~WaveFile() { sf_close(static_cast<SNDFILE*>(handle_)); }
+
+std::int64_t WaveFile::read(std::int16_t* out, std::int64_t count) {
+  if (count <= 0) return 0;
+  const sf_count_t got = sf_readf_short(static_cast<SNDFILE*>(handle_), out, count);
+  return got > 0 ? got : 0;
+}
+
+bool WaveFile::seek(std::int64_t frame) {
+  return sf_seek(static_cast<SNDFILE*>(handle_), frame, SEEK_SET) == frame;
+}
+
+}  // namespace vokt
