@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "control/control_list.h"
@@ -15,6 +16,7 @@
 #include "platform/bitmap.h"
 #include "platform/disc_path.h"
 #include "platform/error_report.h"
+#include "platform/wave_file.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
 #include "window/text_layout.h"
@@ -326,36 +328,22 @@ class Checker {
     }
   }
 
-  // The stream reader wants a mono PCM WAV track.
+  // The music plays any WAV file the wave reader opens; the tracks are meant to be mono 8- or
+  // 16-bit PCM.
   void checkMusic(const QString& path) {
     if (!isFile(path)) {
       problem(path, 0, QStringLiteral("the track is missing"));
       return;
     }
-    const QByteArray b = disc_.read(path);
-    auto u16 = [&](qsizetype at) { return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8); };
-    auto u32 = [&](qsizetype at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
-    if (b.size() < 12 || !b.startsWith("RIFF") || b.mid(8, 4) != "WAVE") {
-      problem(path, 0, QStringLiteral("not a WAV file"));
+    const std::unique_ptr<WaveFile> wave = WaveFile::open(*disc_.resolve(path));
+    if (!wave) {
+      problem(path, 0, QStringLiteral("not a WAV file with sound"));
       return;
     }
-    bool fmt = false;
-    bool data = false;
-    for (qsizetype at = 12; at + 8 <= b.size();) {
-      const QByteArray id = b.mid(at, 4);
-      const quint32 size = u32(at + 4);
-      if (id == "fmt " && at + 8 + 16 <= b.size()) {
-        fmt = true;
-        const int format = u16(at + 8), channels = u16(at + 10), bits = u16(at + 22);
-        if (format != 1 || channels != 1 || (bits != 8 && bits != 16))
-          problem(path, 0, QStringLiteral("not mono 8- or 16-bit PCM (format %1, %2 channels, %3 bits)")
-                               .arg(format).arg(channels).arg(bits));
-      } else if (id == "data") {
-        data = size > 0;
-      }
-      at += 8 + size + (size & 1);
-    }
-    if (!fmt || !data) problem(path, 0, QStringLiteral("no format or no sound data"));
+    const int bits = wave->bitsPerSample();
+    if (wave->formatTag() != 1 || wave->channels() != 1 || (bits != 8 && bits != 16))
+      problem(path, 0, QStringLiteral("not mono 8- or 16-bit PCM (format %1, %2 channels, %3 bits)")
+                           .arg(wave->formatTag()).arg(wave->channels()).arg(bits));
   }
 
   void checkTextBlock(const Control& c, const TextBlockKeys& block) {

@@ -33,7 +33,7 @@ QString problemText(const DiscProblem& problem);
 //    look is the size of its normal look;
 //  - every banner file holds an entry "*1"; every entry's GIF exists, decodes, and has frames
 //    of 130 x 30, the size of the slots;
-//  - both music tracks are mono PCM WAV files;
+//  - both music tracks are WAV files with sound, in mono 8- or 16-bit PCM;
 //  - every launch target names a file under Exes/ (web and ftp addresses excepted), every
 //    launch list pairs each name with a target, every movie is in Database\Video; a text block
 //    that needs the text panel's scroll bar is noted;

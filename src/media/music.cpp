@@ -16,7 +16,8 @@ void StartMusic(Menu& m) {
 
 void StopMusic(Menu& m) {
   if (const std::optional<std::int64_t> position = m.ports.music().stop())
-    m.MusicPosition = std::int32_t(std::min<std::int64_t>(*position, std::numeric_limits<std::int32_t>::max()));
+    m.MusicPosition =
+        std::int32_t(std::min<std::int64_t>(*position, std::numeric_limits<std::int32_t>::max()));
 }
 
 void musicstarterTimer(Menu& m) {

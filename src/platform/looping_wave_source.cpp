@@ -1,8 +1,8 @@
 #include "platform/looping_wave_source.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
-#include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -34,8 +34,8 @@ constexpr std::int64_t kChunkFrames = 2048;
 struct LoopingWaveSource::Ring {
   std::unique_ptr<WaveFile> file;
   int channels = 1;
-  std::int64_t nextFrame = 0;  // where the file reads next
-  std::atomic<bool> dry = false;  // the file gives no sound at all
+  std::int64_t nextFrame = 0;                // where the file reads next
+  std::atomic<bool> dry = false;             // the file gives no sound at all
   std::atomic<std::int64_t> loopFrames = 0;  // where the sound really ends, once met
 
   std::mutex mutex;
@@ -93,7 +93,8 @@ struct LoopingWaveSource::Ring {
           return std::exchange(starved, false) && size > 0;
         }
       }
-      const std::int64_t got = readLooped(chunk.data(), std::min<std::int64_t>(kChunkFrames, std::int64_t(room)));
+      const std::int64_t got =
+          readLooped(chunk.data(), std::min<std::int64_t>(kChunkFrames, std::int64_t(room)));
       std::lock_guard lock(mutex);
       put(chunk.data(), std::size_t(got * channels));
     }
@@ -170,7 +171,8 @@ qint64 LoopingWaveSource::readData(char* data, qint64 maxSize) {
     const std::size_t cap = r.samples.size();
     const std::size_t first = std::min(taken, cap - r.head);
     std::memcpy(data, r.samples.data() + r.head, first * sizeof(std::int16_t));
-    std::memcpy(data + first * sizeof(std::int16_t), r.samples.data(), (taken - first) * sizeof(std::int16_t));
+    std::memcpy(data + first * sizeof(std::int16_t), r.samples.data(),
+                (taken - first) * sizeof(std::int16_t));
     r.head = (r.head + taken) % cap;
     r.size -= taken;
     if (taken == 0) r.starved = true;

@@ -24,9 +24,7 @@ bool StreamingMusicPlayer::play(const QString& file, std::int64_t byteOffset) {
   if (!wave) return false;
   bytesPerFrame_ = wave->bytesPerFrame();
   sampleRate_ = wave->sampleRate();
-  const std::int64_t offset = std::clamp<std::int64_t>(byteOffset, 0, wave->dataBytes());
-  startFrame_ = offset / bytesPerFrame_;
-  if (startFrame_ >= wave->frames()) startFrame_ = 0;
+  startFrame_ = wave->frameAt(byteOffset);
   source_ = std::make_unique<LoopingWaveSource>(std::move(wave), startFrame_);
   if (!output_.start(source_->format(), source_.get())) {
     source_.reset();
@@ -55,6 +53,8 @@ std::optional<std::int64_t> StreamingMusicPlayer::stop() {
 
 bool StreamingMusicPlayer::playing() const { return source_ && output_.running(); }
 
-std::int64_t StreamingMusicPlayer::framesDelivered() const { return source_ ? source_->framesDelivered() : 0; }
+std::int64_t StreamingMusicPlayer::framesDelivered() const {
+  return source_ ? source_->framesDelivered() : 0;
+}
 
 }  // namespace vokt

@@ -1,7 +1,9 @@
 #include "platform/wave_file.h"
 
-#include <QFile>
 #include <sndfile.h>
+
+#include <QFile>
+#include <algorithm>
 
 namespace vokt {
 namespace {
@@ -18,14 +20,21 @@ StoredFormat storedFormat(int format) {
       case SF_FORMAT_PCM_U8:
       case SF_FORMAT_PCM_16:
       case SF_FORMAT_PCM_24:
-      case SF_FORMAT_PCM_32: return 1;
-      case SF_FORMAT_MS_ADPCM: return 2;
+      case SF_FORMAT_PCM_32:
+        return 1;
+      case SF_FORMAT_MS_ADPCM:
+        return 2;
       case SF_FORMAT_FLOAT:
-      case SF_FORMAT_DOUBLE: return 3;
-      case SF_FORMAT_ALAW: return 6;
-      case SF_FORMAT_ULAW: return 7;
-      case SF_FORMAT_IMA_ADPCM: return 0x11;
-      default: return 0;
+      case SF_FORMAT_DOUBLE:
+        return 3;
+      case SF_FORMAT_ALAW:
+        return 6;
+      case SF_FORMAT_ULAW:
+        return 7;
+      case SF_FORMAT_IMA_ADPCM:
+        return 0x11;
+      default:
+        return 0;
     }
   }();
   const int bits = [subtype] {
@@ -33,12 +42,17 @@ StoredFormat storedFormat(int format) {
       case SF_FORMAT_PCM_U8:
       case SF_FORMAT_PCM_S8:
       case SF_FORMAT_ALAW:
-      case SF_FORMAT_ULAW: return 8;
-      case SF_FORMAT_PCM_24: return 24;
+      case SF_FORMAT_ULAW:
+        return 8;
+      case SF_FORMAT_PCM_24:
+        return 24;
       case SF_FORMAT_PCM_32:
-      case SF_FORMAT_FLOAT: return 32;
-      case SF_FORMAT_DOUBLE: return 64;
-      default: return 16;
+      case SF_FORMAT_FLOAT:
+        return 32;
+      case SF_FORMAT_DOUBLE:
+        return 64;
+      default:
+        return 16;
     }
   }();
   return {(format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX ? 0xFFFE : tag, bits};
@@ -53,8 +67,8 @@ std::unique_ptr<WaveFile> WaveFile::open(const QString& path) {
   if (!handle) return nullptr;
   std::unique_ptr<WaveFile> file(new WaveFile(handle));
   const int container = info.format & SF_FORMAT_TYPEMASK;
-  if ((container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX) || info.channels < 1 || info.samplerate < 1 ||
-      info.frames < 1)
+  if ((container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX) || info.channels < 1 ||
+      info.samplerate < 1 || info.frames < 1)
     return nullptr;
   file->channels_ = info.channels;
   file->sampleRate_ = info.samplerate;
@@ -65,6 +79,11 @@ std::unique_ptr<WaveFile> WaveFile::open(const QString& path) {
   // Floating-point sound spans -1..1: scale it to the whole 16-bit range.
   sf_command(handle, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
   return file;
+}
+
+std::int64_t WaveFile::frameAt(std::int64_t byteOffset) const {
+  const std::int64_t frame = std::clamp<std::int64_t>(byteOffset, 0, dataBytes()) / bytesPerFrame();
+  return frame < frames_ ? frame : 0;
 }
 
 WaveFile::~WaveFile() { sf_close(static_cast<SNDFILE*>(handle_)); }

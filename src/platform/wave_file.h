@@ -30,6 +30,9 @@ class WaveFile {
   // Byte offsets into the wave data count whole frames of stored samples.
   int bytesPerFrame() const { return channels_ * (bits_ / 8); }
   std::int64_t dataBytes() const { return frames_ * bytesPerFrame(); }
+  // The frame a byte offset into the wave data falls in: clamped to the data and aligned down
+  // to a whole frame; the end of the data is its start.
+  std::int64_t frameAt(std::int64_t byteOffset) const;
 
   // Reads up to `count` frames into `out` (count × channels samples). Returns the frames read:
   // fewer at the end of the sound or where the file is cut short.

@@ -61,7 +61,7 @@ class MenuPorts {
 class RecordingPorts : public MenuPorts {
  public:
   // Each play and stop of the music is logged as "startMusic" and "stopMusic".
-  RecordingMusicPlayer& music() override { return musicPlayer; }
+  MusicPlayer& music() override { return musicPlayer; }
   ProgramVolume& volume() override { return programVolume; }
   QString openMovieFile(const QString& path) override {
     calls << QStringLiteral("openMovieFile ") + path;

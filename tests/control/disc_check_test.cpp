@@ -4,6 +4,7 @@
 #include "control/disc_check.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace vokt {
 namespace {
@@ -58,6 +60,26 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(bytes);
+}
+
+// 21 bytes: a RIFF header and a first chunk whose size is 0xFFFFFF<last>.
+QByteArray hugeChunk(char last) {
+  QByteArray b("RIFF\x0d\x00\x00\x00WAVEfmt \x00\xff\xff\xff\x00", 21);
+  b[16] = last;
+  return b;
+}
+
+// A second of silent mono sound in the given libsndfile subtype.
+void writeWave(const QString& path, int subtype) {
+  SF_INFO info{};
+  info.samplerate = 11025;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | subtype;
+  SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr);
+  const std::vector<short> silence(11025);
+  sf_writef_short(f, silence.data(), sf_count_t(silence.size()));
+  sf_close(f);
 }
 
 struct Damage {
@@ -177,6 +199,25 @@ const Damage kDamages[] = {
        f.write(QByteArray("\x02\x00", 2));
      },
      "Engine/Audio/Music/track2.wav: not mono 8- or 16-bit PCM (format 1, 2 channels, 8 bits)", -1},
+    {"a music track is IMA ADPCM",
+     [](const QString& r) { writeWave(r + "/Engine/Audio/Music/track1.wav"_q, SF_FORMAT_IMA_ADPCM); },
+     "Engine/Audio/Music/track1.wav: not mono 8- or 16-bit PCM (format 17, 1 channels, 16 bits)", -1},
+    {"a music track is missing",
+     [](const QString& r) { QFile::remove(r + "/Engine/Audio/Music/track1.wav"_q); },
+     "Engine/Audio/Music/track1.wav: the track is missing", -1},
+    // Chunk sizes that would wrap a 32-bit chunk walk onto itself or back behind the chunk.
+    {"a music track's first chunk claims 0xFFFFFFF7 bytes",
+     [](const QString& r) { writeFile(r + "/Engine/Audio/Music/track1.wav"_q, hugeChunk('\xf7')); },
+     "Engine/Audio/Music/track1.wav: not a WAV file with sound", -1},
+    {"a music track's first chunk claims 0xFFFFFFF8 bytes",
+     [](const QString& r) { writeFile(r + "/Engine/Audio/Music/track2.wav"_q, hugeChunk('\xf8')); },
+     "Engine/Audio/Music/track2.wav: not a WAV file with sound", -1},
+    {"a music track has no sound",
+     [](const QString& r) {
+       QFile f(r + "/Engine/Audio/Music/track1.wav"_q);
+       ASSERT_TRUE(f.resize(44));
+     },
+     "Engine/Audio/Music/track1.wav: not a WAV file with sound", -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedDisc, ::testing::ValuesIn(kDamages));
