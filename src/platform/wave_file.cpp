@@ -8,6 +8,9 @@
 namespace vokt {
 namespace {
 
+constexpr int kMaxChannels = 8;
+constexpr int kMaxRate = 384000;
+
 struct StoredFormat {
   int tag;
   int bits;
@@ -67,8 +70,9 @@ std::unique_ptr<WaveFile> WaveFile::open(const QString& path) {
   if (!handle) return nullptr;
   std::unique_ptr<WaveFile> file(new WaveFile(handle));
   const int container = info.format & SF_FORMAT_TYPEMASK;
+  // More channels or a faster rate than a sound output plays is a damaged header.
   if ((container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX) || info.channels < 1 ||
-      info.samplerate < 1 || info.frames < 1)
+      info.channels > kMaxChannels || info.samplerate < 1 || info.samplerate > kMaxRate || info.frames < 1)
     return nullptr;
   file->channels_ = info.channels;
   file->sampleRate_ = info.samplerate;
