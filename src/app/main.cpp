@@ -102,7 +102,7 @@ int runMenu(int argc, char** argv, const QString& root) {
   const vokt::CreditsLinks links;
   vokt::CreditsDialog credits(program.menu, links, &window);
   credits.FormCreate();
-  vokt::ConfigDialog config(program.menu, volume, &window);
+  vokt::ConfigDialog config(program.menu, ports.volume(), &window);
   vokt::MusicCreditsWindow musicCredits(program.menu, links, &window);
   musicCredits.settingsDialog = &config;
   config.onMusicCredits = [&musicCredits] { musicCredits.open(); };

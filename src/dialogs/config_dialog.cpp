@@ -15,6 +15,7 @@
 
 #include "control/control_list.h"
 #include "dialogs/dialog_widgets.h"
+#include "media/music.h"
 #include "platform/error_report.h"
 #include "platform/program_volume.h"
 #include "stage/asset_loading.h"
@@ -74,17 +75,17 @@ void ConfigSteps::setRemoveBackground(bool checked) {
 void ConfigSteps::rb1Click() {
   m_.MusicOff = false;
   m_.MusicTrack = QStringLiteral("track1.wav");
-  m_.ports.startMusic();
+  StartMusic(m_);
 }
 
 void ConfigSteps::rb2Click() {
   m_.MusicOff = false;
   m_.MusicTrack = QStringLiteral("track2.wav");
-  m_.ports.startMusic();
+  StartMusic(m_);
 }
 
 void ConfigSteps::RadioButton3Click() {
-  m_.ports.stopMusic();
+  StopMusic(m_);
   m_.MusicOff = true;
 }
 
