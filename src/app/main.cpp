@@ -73,9 +73,8 @@ int runMenu(int argc, char** argv, const QString& root) {
   vokt::MessageBoxSink errors(QStringLiteral("Vokt"));
   vokt::Scheduler scheduler;
   vokt::AppPorts ports;
-  // The program's volume, set by the settings dialog, applies to movies too.
-  vokt::ProgramVolume volume;
-  vokt::MoviePlayer moviePlayer(volume);
+  // The program's volume, set by the settings dialog, applies to the movies as to the music.
+  vokt::MoviePlayer moviePlayer(ports.volume());
   ports.setMoviePlayer(&moviePlayer);
   vokt::Program program(root, vokt::settingsOverrides(root), scheduler, errors, ports);
   program.disc.setPrefetch(&prefetch);
