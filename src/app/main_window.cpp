@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "dialogs/dialog_widgets.h"
 #include "media/banners.h"
+#include "platform/click_filter.h"
 #include "platform/draw_area_widget.h"
 #include "stage/frame_loop.h"
 #include "stage/item_names.h"
@@ -74,12 +75,17 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     banners_[std::size_t(i)]->setGeometry(bannerLeft[i], 445, 130, 30);
     banners_[std::size_t(i)]->setScaledContents(true);
     banners_[std::size_t(i)]->setCursor(Qt::PointingHandCursor);
-    banners_[std::size_t(i)]->installEventFilter(this);
+    ClickFilter::onClick(banners_[std::size_t(i)],
+                         [this, i] { handle([this, i] { gbanClick(program_.menu, i + 1); }); });
   }
   leftbar_->installEventFilter(this);
   botbar_->installEventFilter(this);
-  credits_->installEventFilter(this);
-  config_->installEventFilter(this);
+  ClickFilter::onClick(credits_, [this] {
+    if (onCreditsClick) onCreditsClick();
+  });
+  ClickFilter::onClick(config_, [this] {
+    if (onConfigClick) onConfigClick();
+  });
 
   videopanel_ = new MoviePanel(this);
   videopanel_->setGeometry(164, 62, 320, 240);
@@ -91,6 +97,7 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   textbox2_->setReadOnly(true);
   textbox2_->setFrameShape(QFrame::NoFrame);
   textbox2_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  textbox2_->setWordWrapMode(kTextPanelWrap);
   textbox2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   textbox2_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(74,74,74); color: white; }"));
   textbox2_->setFont(textPanelFont());
@@ -192,12 +199,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove && (watched == leftbar_ || watched == botbar_)) {
     pointerMoved();
     handle([this] { PointerLeftStage(program_.menu); });
-  } else if (event->type() == QEvent::MouseButtonRelease) {
-    const bool left = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-    if (left && watched == credits_ && onCreditsClick) onCreditsClick();
-    if (left && watched == config_ && onConfigClick) onConfigClick();
-    for (int i = 0; i < 3; ++i)
-      if (watched == banners_[std::size_t(i)]) handle([this, i] { gbanClick(program_.menu, i + 1); });
   }
   return QWidget::eventFilter(watched, event);
 }

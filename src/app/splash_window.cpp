@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "app/program.h"
+#include "platform/click_filter.h"
 
 namespace vokt {
 
@@ -53,12 +54,9 @@ SplashWindow::SplashWindow(const QImage& picture) {
   auto* image = new QLabel(this);
   image->setPixmap(QPixmap::fromImage(picture));
   image->setGeometry(-2, 1, 640, 480);
-  image->installEventFilter(this);
-}
-
-bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease && onPictureClick) onPictureClick();
-  return QWidget::eventFilter(watched, event);
+  ClickFilter::onClick(image, [this] {
+    if (onPictureClick) onPictureClick();
+  });
 }
 
 void SplashWindow::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@ class SplashWindow : public QWidget {
   Q_OBJECT
  public:
   explicit SplashWindow(const QImage& picture);
+  // A left click on the picture hands over to the main window.
   std::function<void()> onPictureClick;
   std::function<void()> onClose;
 
@@ -18,7 +19,6 @@ class SplashWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace vokt

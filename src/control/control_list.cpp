@@ -12,10 +12,13 @@ namespace {
 
 // Discs were authored on machines with an 8-bit code page; newer tools write UTF-8. Bytes that
 // decode cleanly as UTF-8 almost never come from the old code page, so that test decides. A
-// UTF-8 byte order mark is dropped by the decoder: left in, it would glue itself to the first
-// key and hide it from every lookup.
-QString decodeControlText(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringConverter::Utf8);
+// UTF-8 byte order mark is dropped whichever way the rest is read: left in, it would glue
+// itself to the first key and hide it from every lookup.
+QString decodeControlText(QByteArrayView bytes) {
+  static constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+  if (bytes.startsWith(kUtf8Mark)) bytes = bytes.sliced(3);
+  // The mark is gone; anything after it is text, the same on both readings.
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
   QString text = utf8.decode(bytes);
   if (!utf8.hasError()) return text;
   return QString::fromLatin1(bytes);

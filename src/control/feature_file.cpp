@@ -84,6 +84,20 @@ QString featureFilePath(int feature) {
   return QStringLiteral("Database\\Control\\featur%1.txt").arg(feature);
 }
 
+bool describesNothing(const QStringList& record) {
+  for (const QString& line : record)
+    if (!line.trimmed().isEmpty()) return false;
+  return true;
+}
+
+std::optional<QStringList> readFeatureFile(const DiscPaths& disc, int feature) {
+  const QString path = featureFilePath(feature);
+  if (!disc.isFile(path)) return std::nullopt;
+  QStringList record = loadControlList(disc, path);
+  if (describesNothing(record)) return std::nullopt;
+  return record;
+}
+
 CategoryLists scanFeatureCatalogue(const DiscPaths& disc, int featureCount, ErrorSink& errors) {
   enum { kDemos, kUtilities, kPreviews, kStrategies, kXtras };
   CategoryLists lists;
@@ -94,6 +108,8 @@ CategoryLists scanFeatureCatalogue(const DiscPaths& disc, int featureCount, Erro
     QStringList file;
     try {
       file = splitLines(disc.read(path));
+      // An empty file is as good as a missing one: listed, it would open on nothing.
+      if (describesNothing(file)) failCannotOpen(path);
     } catch (const DiscError& e) {
       // One unreadable feature should not empty the whole side panel: say so once and go on.
       errors.report(e.text());

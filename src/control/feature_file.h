@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace vokt {
 
@@ -50,13 +51,20 @@ QString entryName(QChar kind, int feature, const QString& title);
 // "Database\Control\featur<N>.txt"
 QString featureFilePath(int feature);
 
+// A feature file with no lines, or only blank ones, describes nothing: it counts as missing.
+bool describesNothing(const QStringList& record);
+
+// Feature N's file, read for a choice; none when it is missing or describes nothing, so
+// nothing is called in for it. Fails with "Cannot open file" when it is there but unreadable.
+std::optional<QStringList> readFeatureFile(const DiscPaths& disc, int feature);
+
 // The five category lists of the side panel, in panel order: Demos, Utilities, Previews,
 // Strategies, Xtras (kind letters D, U, P, S, X).
 using CategoryLists = std::array<QStringList, 5>;
 
 // Reads every feature file 0 .. featureCount - 1 once and sorts the features into the
-// categories. A feature file that cannot be read is reported to `errors` once and left out;
-// the scan goes on with the next one.
+// categories. A feature file that cannot be read, or describes nothing, is reported to
+// `errors` once and left out; the scan goes on with the next one.
 CategoryLists scanFeatureCatalogue(const DiscPaths& disc, int featureCount, ErrorSink& errors);
 
 }  // namespace vokt

@@ -58,10 +58,8 @@ void LoadControlFiles(Menu& m, const QStringList& overrides) {
   m.controlbox.clear();
   m.controlbox = loadControlList(m.disc, QStringLiteral("Engine\\Control\\Ctr.txt"));
   m.monthlabel = lookupValue(m.controlbox, QStringLiteral("*month"));
-  const int count = toInteger(lookupValue(m.controlbox, QStringLiteral("*spritecount")));
-  if (count < 0 || count > kMaxFeatures)
-    throw DiscError(QStringLiteral("Sprite count %1 is outside 0 to %2").arg(count).arg(kMaxFeatures));
-  m.FeatureCount = count;
+  m.FeatureCount = toIntegerWithin(lookupValue(m.controlbox, QStringLiteral("*spritecount")), 0, kMaxFeatures,
+                                   QStringLiteral("Sprite count"));
   m.yearlabel = lookupValue(m.controlbox, QStringLiteral("*year"));
   lookupValue(m.controlbox, QStringLiteral("*bgspriteson"));  // read, but changes nothing
 }

@@ -8,6 +8,7 @@
 
 #include "launch/launcher.h"
 #include "platform/bitmap.h"
+#include "platform/click_filter.h"
 #include "platform/error_report.h"
 #include "stage/stage_state.h"
 
@@ -74,6 +75,7 @@ QPushButton* entryButton(QWidget* parent) {
       "QPushButton:pressed { background: rgba(0,0,0,40); }"
       "QPushButton:disabled { color: rgb(140,110,80); }"));
   button->hide();
+  ClickFilter::singlePresses(button);
   return button;
 }
 
@@ -83,6 +85,7 @@ QPushButton* pageButton(QWidget* parent, const QString& caption, QRect place) {
   button->setFont(pixelFont(11, false));
   button->setFocusPolicy(Qt::NoFocus);
   button->hide();
+  ClickFilter::singlePresses(button);
   return button;
 }
 
@@ -115,6 +118,7 @@ LauncherWindow::LauncherWindow(Menu& m, QWidget* mainWindow)
   speedButton2_->setGeometry(320, 6, 17, 19);
   speedButton2_->setFont(pixelFont(11, false));
   speedButton2_->setStyleSheet(QStringLiteral("QPushButton { color: black; border: none; padding: 0; }"));
+  ClickFilter::singlePresses(speedButton2_);
   connect(speedButton2_, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
 
   more_ = pageButton(this, QStringLiteral("MORE"), QRect(224, 216, 75, 17));

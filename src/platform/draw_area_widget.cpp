@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "platform/click_filter.h"
 #include "platform/draw_area.h"
 
 namespace vokt {
@@ -14,6 +15,9 @@ DrawAreaWidget::DrawAreaWidget(DrawArea& area, QWidget* parent) : QWidget(parent
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Only what the frame changed is repainted, and so copied to the window system.
   area_.setPresentHandler([this](const QImage&) { update(area_.presentedRegion()); });
+  ClickFilter::onClick(this, [this] {
+    if (onClick) onClick();
+  });
 }
 
 void DrawAreaWidget::paintEvent(QPaintEvent* event) {
@@ -30,14 +34,7 @@ void DrawAreaWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void DrawAreaWidget::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  if (event->button() == Qt::LeftButton) leftDown_ = true;
   if (onMouseDown) onMouseDown(event->button(), p.x(), p.y());
-}
-
-void DrawAreaWidget::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = leftDown_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  if (event->button() == Qt::LeftButton) leftDown_ = false;
-  if (click && onClick) onClick();
 }
 
 }  // namespace vokt

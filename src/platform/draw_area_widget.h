@@ -14,6 +14,7 @@ class DrawAreaWidget : public QWidget {
   DrawAreaWidget(DrawArea& area, QWidget* parent);
 
   std::function<void(int x, int y)> onMouseMove;
+  // Any button; the second press of a double click is none.
   std::function<void(Qt::MouseButton button, int x, int y)> onMouseDown;
   std::function<void()> onClick;  // a left press and release over the area
   // How many times the area has been painted onto the window (for the frame benchmarks).
@@ -23,11 +24,9 @@ class DrawAreaWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   DrawArea& area_;
-  bool leftDown_ = false;
   int paints_ = 0;
 };
 

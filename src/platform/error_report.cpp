@@ -55,6 +55,13 @@ int toInteger(const QString& value) {
   return int(result);
 }
 
+int toIntegerWithin(const QString& value, int lo, int hi, const QString& what) {
+  const int n = toInteger(value);
+  if (n < lo || n > hi)
+    throw DiscError(QStringLiteral("%1 %2 is outside %3 to %4").arg(what).arg(n).arg(lo).arg(hi));
+  return n;
+}
+
 bool runHandler(ErrorSink& sink, const std::function<void()>& handler) {
   try {
     handler();

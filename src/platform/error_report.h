@@ -31,6 +31,9 @@ class DiscError : public std::exception {
 // Converts a decimal integer as the control files write it: optional leading blanks, an
 // optional sign, digits (or "$" and hex digits), nothing after. Fails with the integer message.
 int toInteger(const QString& value);
+// The same, for a value that must lie in lo..hi; outside it fails with "<what> <n> is outside
+// <lo> to <hi>".
+int toIntegerWithin(const QString& value, int lo, int hi, const QString& what);
 
 // Where error texts go: a message box in the program, a list in tests.
 class ErrorSink {

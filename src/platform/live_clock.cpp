@@ -4,12 +4,22 @@
 
 namespace vokt {
 
-LiveClock::LiveClock(Scheduler& scheduler, QObject* parent) : QObject(parent), scheduler_(scheduler) {
-  elapsed_.start();
+LiveClock::LiveClock(Scheduler& scheduler, QObject* parent) : LiveClock(scheduler, TimeSource(), parent) {}
+
+LiveClock::LiveClock(Scheduler& scheduler, TimeSource nowUs, QObject* parent)
+    : QObject(parent), scheduler_(scheduler), now_(std::move(nowUs)) {
+  if (!now_) {
+    elapsed_.start();
+    now_ = [this] { return elapsed_.nsecsElapsed() / 1000; };
+  }
+  // The scheduler's clock starts at 0 when this clock starts.
+  scheduler_.setTimeSource(now_);
   wake_.setSingleShot(true);
   wake_.setTimerType(Qt::PreciseTimer);
   connect(&wake_, &QTimer::timeout, this, [this] { pump(); });
 }
+
+LiveClock::~LiveClock() { scheduler_.setTimeSource({}); }
 
 void LiveClock::pump() {
   if (pumping_) return;  // a handler that runs a nested event loop must not re-enter
@@ -18,11 +28,15 @@ void LiveClock::pump() {
     return;
   }
   pumping_ = true;
-  // The scheduler's clock starts at 0 when this clock starts.
   scheduler_.catchUp(elapsedUs());
   if (afterAdvance) afterAdvance();
   pumping_ = false;
   reschedule();
+}
+
+std::optional<int> LiveClock::plannedWakeMs() const {
+  if (!wake_.isActive()) return std::nullopt;
+  return wake_.interval();
 }
 
 void LiveClock::reschedule() {

@@ -1,11 +1,15 @@
 #pragma once
 // Feeds a scheduler from the real clock: sleeps until the next timer or frame falls due, then
-// advances the scheduler to the present. With nothing enabled it does not wake at all.
+// advances the scheduler to the present. With nothing enabled it does not wake at all. It is
+// also the scheduler's time source, so a timer enabled from an event after an idle spell
+// counts from that moment.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace vokt {
 
@@ -14,7 +18,13 @@ class Scheduler;
 class LiveClock : public QObject {
   Q_OBJECT
  public:
+  // Microseconds since the clock started.
+  using TimeSource = std::function<std::int64_t()>;
+
   explicit LiveClock(Scheduler& scheduler, QObject* parent = nullptr);
+  // On a given time source (tests step it by hand).
+  LiveClock(Scheduler& scheduler, TimeSource nowUs, QObject* parent = nullptr);
+  ~LiveClock() override;
 
   // Called after every advance (to mirror the state into widgets).
   std::function<void()> afterAdvance;
@@ -23,12 +33,15 @@ class LiveClock : public QObject {
 
   // Advances to now and plans the next wake-up; call after any event that may arm a timer.
   void pump();
-  std::int64_t elapsedUs() const { return elapsed_.nsecsElapsed() / 1000; }
+  std::int64_t elapsedUs() const { return now_(); }
+  // The wake-up planned, in ms from the last pump; none when nothing is enabled.
+  std::optional<int> plannedWakeMs() const;
 
  private:
   void reschedule();
   Scheduler& scheduler_;
   QElapsedTimer elapsed_;
+  TimeSource now_;
   QTimer wake_;
   bool pumping_ = false;
 };

@@ -12,13 +12,19 @@ IntervalTimer::IntervalTimer(Scheduler& scheduler, int intervalMs, std::function
 IntervalTimer::~IntervalTimer() { scheduler_.remove(this); }
 
 void IntervalTimer::setEnabled(bool enabled) {
-  if (enabled && !enabled_) dueUs_ = scheduler_.nowUs() + std::int64_t(std::max(intervalMs_, 1)) * 1000;
+  if (enabled && !enabled_)
+    dueUs_ = scheduler_.enableTimeUs() + std::int64_t(std::max(intervalMs_, 1)) * 1000;
   enabled_ = enabled;
 }
 
 void IntervalTimer::setInterval(int intervalMs) {
   intervalMs_ = intervalMs;
-  if (enabled_) dueUs_ = scheduler_.nowUs() + std::int64_t(std::max(intervalMs_, 1)) * 1000;
+  if (enabled_) dueUs_ = scheduler_.enableTimeUs() + std::int64_t(std::max(intervalMs_, 1)) * 1000;
+}
+
+std::int64_t Scheduler::enableTimeUs() const {
+  if (advancing_ || !timeSource_) return nowUs_;
+  return std::max(nowUs_, timeSource_());
 }
 
 void Scheduler::remove(IntervalTimer* timer) {
@@ -54,6 +60,13 @@ std::optional<std::int64_t> Scheduler::nextDueUs() const {
 
 void Scheduler::advanceUs(std::int64_t us) {
   const std::int64_t target = nowUs_ + std::max<std::int64_t>(us, 0);
+  // Restores the flag however the advance ends (a handler's exception passes through).
+  struct Advancing {
+    bool& flag;
+    bool was;
+    explicit Advancing(bool& f) : flag(f), was(f) { flag = true; }
+    ~Advancing() { flag = was; }
+  } advancing(advancing_);
   for (;;) {
     // The earliest due event; interval timers before the frame on a tie, in registration order.
     IntervalTimer* next = nullptr;

@@ -13,8 +13,8 @@ namespace vokt {
 class Scheduler;
 
 // An interval timer as the forms library had them: enabling a running timer does not restart
-// its count; enabling a stopped one starts a full interval from now; a handler may enable or
-// disable any timer, itself included.
+// its count; enabling a stopped one starts a full interval from the moment it is enabled; a
+// handler may enable or disable any timer, itself included.
 class IntervalTimer {
  public:
   IntervalTimer(Scheduler& scheduler, int intervalMs, std::function<void()> handler = {});
@@ -49,6 +49,12 @@ class Scheduler {
   std::int64_t nowUs() const { return nowUs_; }
   std::int64_t nowMs() const { return nowUs_ / 1000; }
 
+  // The live driver's clock. Between two advances the real time runs on while nowUs() stands
+  // still (for seconds when nothing is enabled); a timer enabled then, from an event, counts
+  // from the real time, not from the last advance. Within an advance a handler's time is the
+  // time its event fell due. Without a source (stepped tests) the clock is nowUs().
+  void setTimeSource(std::function<std::int64_t()> nowUs) { timeSource_ = std::move(nowUs); }
+
   // The frame timer ticks once per frame period while it is enabled and the application is
   // active. It never ticks twice for one late period.
   void setFrameHandler(std::function<void()> handler) { frameHandler_ = std::move(handler); }
@@ -82,8 +88,12 @@ class Scheduler {
   void add(IntervalTimer* timer) { timers_.push_back(timer); }
   void remove(IntervalTimer* timer);
   void run(const std::function<void()>& handler);
+  // When a timer enabled at this moment starts its count.
+  std::int64_t enableTimeUs() const;
 
   std::int64_t nowUs_ = 0;
+  std::function<std::int64_t()> timeSource_;
+  bool advancing_ = false;
   std::vector<IntervalTimer*> timers_;
   std::function<void(const std::function<void()>&)> guard_;
   std::function<void()> frameHandler_;

@@ -38,7 +38,14 @@ void loadItem(Menu& m, ImageItem& item, const QString& path, Keying keying) {
 // A layout value is either a number or "-1", which asks for a random one.
 bool isRandom(const QString& value) { return value == QLatin1String("-1"); }
 
-void placeThumbnails(Menu& m, const QString& xmethod, const QString& ymethod) {
+// A layout value of Ctr.txt with its key, which names it when the number is out of range.
+struct LayoutValue {
+  const char* key;
+  QString value;
+  int number() const { return toIntegerWithin(value, -kLayoutLimit, kLayoutLimit, QLatin1String(key)); }
+};
+
+void placeThumbnails(Menu& m, const LayoutValue& xmethod, const LayoutValue& ymethod) {
   const int H = m.DXDraw.height();
   auto& T = m.FeatureSprites;
   const int last = std::min(m.FeatureCount, int(T.size()) - 1);
@@ -46,16 +53,16 @@ void placeThumbnails(Menu& m, const QString& xmethod, const QString& ymethod) {
   for (int k = 1; k <= last; ++k) {
     SpriteRec& sprite = T[std::size_t(k)];
     int x = T[std::size_t(k - 1)].X + m.ImageList.item(k - 1).width() + 20;
-    x += isRandom(xmethod) ? 5 * m.random.next(5) : toInteger(xmethod);
+    x += isRandom(xmethod.value) ? 5 * m.random.next(5) : xmethod.number();
     sprite.place(x, sprite.Y, &m.ImageList.item(k));
     int y = 0;
-    if (isRandom(ymethod)) {
+    if (isRandom(ymethod.value)) {
       y = m.random.next(120);
       y += m.random.next(120);
       y += m.random.next(50);
       y += 80;
     } else {
-      y = toInteger(ymethod);
+      y = ymethod.number();
     }
     // Nothing may come within 50 pixels of the stage's bottom edge; the test is made once,
     // so a picture taller than 300 pixels can still reach below that line.
@@ -64,7 +71,7 @@ void placeThumbnails(Menu& m, const QString& xmethod, const QString& ymethod) {
   }
 }
 
-void placeBackgroundSprites(Menu& m, const QString& bgymethod) {
+void placeBackgroundSprites(Menu& m, const LayoutValue& bgymethod) {
   const int H = m.DXDraw.height();
   auto& B = m.BgSprites;
   for (int k = 0; k < 3; ++k) {
@@ -78,7 +85,7 @@ void placeBackgroundSprites(Menu& m, const QString& bgymethod) {
       x = before.X + 2 * before.width() + 20 + 5 * m.random.next(15);
     }
     sprite.place(x, sprite.Y, image);
-    int y = isRandom(bgymethod) ? m.random.next(350) + 80 : toInteger(bgymethod);
+    int y = isRandom(bgymethod.value) ? m.random.next(350) + 80 : bgymethod.number();
     if (y + sprite.height() >= H - 50) y = m.random.next(100) + 80;
     sprite.Y = y;
   }
@@ -119,9 +126,12 @@ void loadCornerKeyedPicture(Menu& m, ImageItem& item, const QString& path) { loa
 void LoadGridSurface(Menu& m) { m.GridSurface = loadBitmap(m.disc, kEngineImages + QStringLiteral("grid.bmp")); }
 
 void LoadStageAssets(Menu& m) {
-  const QString ymethod = lookupValue(m.controlbox, QStringLiteral("*ymethod"));
-  const QString bgymethod = lookupValue(m.controlbox, QStringLiteral("*bgymethod"));
-  const QString xmethod = lookupValue(m.controlbox, QStringLiteral("*xmethod"));
+  const auto layoutValue = [&m](const char* key) {
+    return LayoutValue{key, lookupValue(m.controlbox, QLatin1String(key))};
+  };
+  const LayoutValue ymethod = layoutValue("*ymethod");
+  const LayoutValue bgymethod = layoutValue("*bgymethod");
+  const LayoutValue xmethod = layoutValue("*xmethod");
   const int features = std::clamp(m.FeatureCount, 0, kMaxFeatures);
 
   m.botbar = loadBitmap(m.disc, kEngineImages + QStringLiteral("botbar.bmp"));

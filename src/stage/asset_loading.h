@@ -9,6 +9,10 @@ namespace vokt {
 class ImageItem;
 class Menu;
 
+// The layout numbers of Ctr.txt ("*xmethod", "*ymethod", "*bgymethod") lie within
+// -kLayoutLimit..kLayoutLimit; a value outside is rejected with a message naming its key.
+constexpr int kLayoutLimit = 100000;
+
 // Loads the pictures in their fixed order and places thumbnails, headers, background sprites,
 // tabs and the window group; runs the banner set-up on the way. A picture that cannot be read
 // ends the loading at that file.

@@ -1,6 +1,7 @@
 #include "stage/frame_loop.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "control/control_list.h"
@@ -53,18 +54,32 @@ void findHoverTarget(Menu& m) {
   }
 }
 
+// A row wraps once it has wholly left the stage: gone at the left, it moves W plus its length
+// to the right, so its leftmost sprite stands just inside the right edge; gone at the right,
+// the same distance back. The row is measured from its leftmost to its rightmost sprite: for a
+// row laid out from left to right these are its first and its last, and a row laid out the
+// other way round (a negative "*xmethod") comes back as well instead of running away without
+// end. Returns whether it wrapped.
+bool wrapRow(std::span<SpriteRec> row, int W) {
+  int left = row.front().X;
+  int right = row.front().right();
+  for (const SpriteRec& sprite : row) {
+    left = std::min(left, sprite.X);
+    right = std::max(right, sprite.right());
+  }
+  if (right >= 0 && left <= W) return false;
+  const int length = right - left;
+  const int shift = right < 0 ? W + length : -(W + length);
+  for (SpriteRec& sprite : row) sprite.X += shift;
+  return true;
+}
+
 // Step 3b: a thumbnail scrolls, or the whole row wraps once it has wholly left the stage.
-void moveAcross(Menu& m, int i, int W) {
+void moveAcross(Menu& m, int i, int N, int W) {
   auto& T = m.FeatureSprites;
-  const int N = m.FeatureCount;
-  SpriteRec& first = T[0];
-  SpriteRec& lastThumb = T[std::size_t(N - 1)];
-  if (lastThumb.right() < 0 || first.X > W) {
-    const int length = lastThumb.right() - first.X;
-    const int shift = lastThumb.right() < 0 ? W + length : -(W + length);
-    for (int j = 0; j < N; ++j) T[std::size_t(j)].X += shift;
+  if (wrapRow(std::span(T.data(), std::size_t(N)), W)) {
     // With one feature the second record is the one after the last; it never moves.
-    keepFortyBefore(first, T[1]);
+    keepFortyBefore(T[0], T[1]);
   } else {
     T[std::size_t(i)].X += m.ScrollSpeed;
   }
@@ -72,10 +87,7 @@ void moveAcross(Menu& m, int i, int W) {
   // The background sprites wrap by the same rules; sprite j only scrolls in the pass of
   // thumbnail j, so with fewer than three features the others stand still.
   auto& B = m.BgSprites;
-  if (B[2].right() < 0 || B[0].X > W) {
-    const int length = B[2].right() - B[0].X;
-    const int shift = B[2].right() < 0 ? W + length : -(W + length);
-    for (SpriteRec& sprite : B) sprite.X += shift;
+  if (wrapRow(B, W)) {
     keepFortyBefore(B[0], B[1]);
   } else if (i <= 2) {
     B[std::size_t(i)].X += m.ScrollSpeed / 3;
@@ -209,7 +221,7 @@ void DXTimerTimer(Menu& m) {
         thumb.Y -= kDropStep;
         if (i <= 2) B[std::size_t(i)].Y -= kDropStep;
       } else {
-        moveAcross(m, i, W);
+        moveAcross(m, i, N, W);
       }
 
       // Hover only swaps between the two prepared looks.
@@ -249,11 +261,13 @@ void DXTimerTimer(Menu& m) {
   if (m.BannerSprite.X > 0 && !m.PointerOnFeature) drawTabs(m);
   for (int i = 0; i < N; ++i) draw(stage, T[std::size_t(i)]);
 
-  // The window has arrived: its buttons and its text are set up once per arrival.
+  // The window has arrived: its buttons and its text are set up once per arrival. The arrival
+  // is marked before the request, so a record the request cannot read is reported once and
+  // the frames after it draw the window as usual.
   if (!m.WindowTextShown && m.WindowSprite.X >= kWindowTextX && !m.videopanel.visible) {
+    m.WindowTextShown = true;
     PlaceMovieButtons(m);
     ShowSectionText(m, m.InitTextMode ? QStringLiteral("init") : QStringLiteral("fimage"));
-    m.WindowTextShown = true;
   }
 
   draw(stage, m.WindowSprite);

@@ -9,7 +9,6 @@
 
 #include "control/control_list.h"
 #include "control/feature_file.h"
-#include "platform/disc_path.h"
 #include "platform/error_report.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
@@ -109,6 +108,8 @@ void MarkPanelRows(Menu& m, int top, int bottom, const QString& name) {
   const int last = bottom / kRowHeight;
   // A band that reaches below the panel is left unclickable as a whole, even where it shows.
   if (kRowHeight * last > kPanelHeight || last < 1) return;
+  // The map always covers the whole panel, whether or not it was reset first.
+  while (m.screenlist.size() < kRowCount) m.screenlist.append(kNoRow);
   for (int r = first; r <= last; ++r) m.screenlist[r] = name;
 }
 
@@ -147,6 +148,9 @@ void RedrawSidePanel(Menu& m) {
 void ChoosePanelRow(Menu& m, const QString& name) {
   const int header = headerIndex(name);
   if (header >= 0) {
+    // A category the mask does not mention counts as closed.
+    if (m.PanelOpenMask.size() < int(kHeaderNames.size()))
+      m.PanelOpenMask = m.PanelOpenMask.leftJustified(qsizetype(kHeaderNames.size()), u'0');
     QChar& place = m.PanelOpenMask[header];
     place = place == u'1' ? u'0' : u'1';
     RedrawSidePanel(m);
@@ -158,14 +162,14 @@ void ChoosePanelRow(Menu& m, const QString& name) {
 
   m.FeatureKindCode = name;
   const int feature = toInteger(name.mid(1, 2));
-  const QString path = featureFilePath(feature);
-  if (!m.disc.isFile(path)) return;
+  std::optional<QStringList> record = readFeatureFile(m.disc, feature);
+  if (!record) return;
   if (m.WindowSprite.X >= -9) {
     // The window is still (partly) on the stage: it leaves first, and a movie in it stops.
     CloseWindowAndMovie(m);
   }
   m.SelectedFeature = feature;
-  m.fbox = loadControlList(m.disc, path);
+  m.fbox = std::move(*record);
   m.bouncer.enable();
 }
 

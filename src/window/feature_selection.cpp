@@ -1,8 +1,6 @@
 #include "window/feature_selection.h"
 
-#include "control/control_list.h"
 #include "control/feature_file.h"
-#include "platform/disc_path.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
 #include "window/feature_record.h"
@@ -32,9 +30,9 @@ void pendSection(Menu& m, int k) {
 void ChooseThumbnail(Menu& m, int n) {
   m.BannerSprite.Image = &m.BannerList.item(n);
   m.InitTextMode = true;
-  const QString path = featureFilePath(n);
-  if (!m.disc.isFile(path)) return;
-  m.fbox = loadControlList(m.disc, path);
+  std::optional<QStringList> record = readFeatureFile(m.disc, n);
+  if (!record) return;
+  m.fbox = std::move(*record);
   SendScrollerAway(m);
   RequestWindowClose(m);
   ReadFeatureRecord(m);

@@ -12,11 +12,14 @@ QFont textPanelFont() {
 
 QStringList panelLines(const QStringList& lines) {
   const QFont font = textPanelFont();
+  QTextOption wrapping;
+  wrapping.setWrapMode(kTextPanelWrap);
   QStringList shown;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString& text = lines[i];
     if (i == lines.size() - 1 && text.isEmpty()) break;
     QTextLayout layout(text, font);
+    layout.setTextOption(wrapping);
     layout.beginLayout();
     const qsizetype before = shown.size();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QStringList>
+#include <QTextOption>
 
 namespace vokt {
 
@@ -13,6 +14,9 @@ QFont textPanelFont();
 
 // The panel is 519 pixels wide; its margins leave 511 for the text.
 constexpr int kTextPanelWrapWidth = 519 - 8;
+
+// Lines break between words, and a word wider than the panel anywhere.
+inline constexpr QTextOption::WrapMode kTextPanelWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 
 // The panel shows its last line only with a scroll bar from this many shown lines on.
 constexpr int kTextPanelScrollLines = 5;

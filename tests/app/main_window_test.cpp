@@ -1,10 +1,14 @@
-// The main window's adverts animate only while the window can be seen.
+// The main window's own widgets: its adverts animate only while the window can be seen; a
+// banner slot opens its link at a left click on it, once for a double click, and not at
+// another button or a press dragged off the slot.
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QMovie>
 
 #include "support/fixture_disc.h"
@@ -51,6 +55,57 @@ TEST(MainWindow, AdvertsPauseWhileMinimised) {
     EXPECT_EQ(adverts[0]->state(), step.running) << step.step;
     EXPECT_EQ(adverts[1]->state(), step.running) << step.step;
     EXPECT_EQ(adverts[2]->state(), QMovie::NotRunning) << step.step;
+  }
+}
+
+void mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPointF at) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+QLabel* slotAt(MainWindow& window, int left) {
+  for (QLabel* label : window.findChildren<QLabel*>())
+    if (label->geometry() == QRect(left, 445, 130, 30)) return label;
+  return nullptr;
+}
+
+TEST(MainWindow, ABannerSlotOpensItsLinkAtALeftClick) {
+  FixtureDisc disc;
+  disc.makeMinimal(1);
+  disc.writeLines(QStringLiteral("Database/Control/gban2.txt"),
+                  {QStringLiteral("*1"), QStringLiteral("Database\\Images\\ad.gif"),
+                   QStringLiteral("http://two.example/")});
+  TestProgram t(disc.root());
+  t.start();
+  MainWindow window(*t.program);
+  QLabel* slot = slotAt(window, 314);
+  ASSERT_NE(slot, nullptr);
+
+  const QPointF on(60, 15), off(200, 15);
+  const struct {
+    const char* name;
+    Qt::MouseButton button;
+    QPointF releasedAt;
+    bool twice;
+    int opened;
+  } cases[] = {
+      {"left click", Qt::LeftButton, on, false, 1},
+      {"double click", Qt::LeftButton, on, true, 1},
+      {"right click", Qt::RightButton, on, false, 0},
+      {"middle double click", Qt::MiddleButton, on, true, 0},
+      {"left press dragged off", Qt::LeftButton, off, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.ports.calls.clear();
+    mouse(slot, QEvent::MouseButtonPress, c.button, on);
+    mouse(slot, QEvent::MouseButtonRelease, c.button, c.releasedAt);
+    if (c.twice) {
+      mouse(slot, QEvent::MouseButtonDblClick, c.button, on);
+      mouse(slot, QEvent::MouseButtonRelease, c.button, c.releasedAt);
+    }
+    EXPECT_EQ(t.ports.calls, QStringList(c.opened, QStringLiteral("shellOpen http://two.example/")));
   }
 }
 

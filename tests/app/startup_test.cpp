@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/live_clock.h"
 #include "support/fixture_disc.h"
 
 namespace vokt::test {
@@ -51,6 +52,44 @@ TEST(Startup, ClickOnSplashHandsOverAtOnceAndTermNeverFires) {
   t.program->mainPos = QPoint(77, 77);  // the reader moved the window
   t.ms(6000);
   EXPECT_EQ(t.program->mainPos, QPoint(77, 77));
+}
+
+// On the live clock, where nothing advances while nothing is enabled: a main window first
+// activated six seconds after start-up keeps its splash for 5000 ms from that moment, and
+// after two idle seconds in the background the music starts a second after the return.
+TEST(Startup, LateActivationOnTheLiveClockCountsFromTheActivation) {
+  FixtureDisc disc;
+  disc.makeMinimal(1);
+  TestProgram t(disc.root());
+  std::int64_t nowUs = 0;
+  LiveClock clock(t.scheduler, [&] { return nowUs; });
+  t.program->createMainWindow();
+  clock.pump();
+
+  std::int64_t handedOver = -1, musicAt = -1;
+  const auto runTo = [&](std::int64_t endMs) {
+    for (std::int64_t ms = nowUs / 1000; ms <= endMs; ms += 10) {
+      nowUs = ms * 1000;
+      clock.pump();
+      if (handedOver < 0 && !t.program->splashVisible) handedOver = ms;
+      if (musicAt < 0 && t.ports.calls.contains(QStringLiteral("startMusic"))) musicAt = ms;
+    }
+  };
+  nowUs = 6000000;
+  t.program->DXTimerActivate();
+  runTo(12000);
+  EXPECT_EQ(handedOver, 11000);
+  EXPECT_EQ(musicAt, 7000);
+
+  t.program->DXTimerDeactivate();
+  clock.pump();
+  nowUs = 14000000;  // idle in the background
+  t.ports.calls.clear();
+  musicAt = -1;
+  t.program->DXTimerActivate();
+  runTo(16000);
+  EXPECT_EQ(musicAt, 15000);
+  EXPECT_TRUE(t.errors.reports.isEmpty());
 }
 
 // Losing and regaining activation during the splash does not restart its count; after the

@@ -65,6 +65,35 @@ TEST(SplitLines, DecodesUtf8ElseTheOldCodePage) {
             (QStringList{QStringLiteral("*month"), QStringLiteral("May")}));
 }
 
+// A byte order mark is dropped whichever way the rest of the file is read, so the first key
+// is found in a UTF-8 file and in one that falls back to the old code page alike.
+TEST(SplitLines, ByteOrderMarkIsDroppedOnBothReadings) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+  } cases[] = {
+      {"UTF-8",
+       QByteArray("\xef\xbb\xbf*month\r\nGr\xc3\xbcn"),
+       {QStringLiteral("*month"), QStringLiteral("Gr\u00fcn")}},
+      {"old code page",
+       QByteArray("\xef\xbb\xbf*month\r\nGr\xfcn"),
+       {QStringLiteral("*month"), QStringLiteral("Gr\u00fcn")}},
+      {"mark only", QByteArray("\xef\xbb\xbf"), {}},
+      {"mark on a later line stays text",
+       QByteArray("*a\r\n\xef\xbb\xbf*b\xfc"),
+       {QStringLiteral("*a"), QStringLiteral("\u00ef\u00bb\u00bf*b\u00fc")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QStringList lines = splitLines(c.bytes);
+    EXPECT_EQ(lines, c.lines);
+    if (!c.lines.isEmpty()) {
+      EXPECT_EQ(findKey(lines, c.lines.first()), 0);
+    }
+  }
+}
+
 TEST(LoadControlList, ReadsThroughTheDiscAndNamesAMissingFile) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());

@@ -115,7 +115,7 @@ TEST(FeatureCatalogue, SortsOneFeatureIntoItsCategories) {
       {"strategy key on the last line",
        withoutKey(featureFile({{q("*FeatureTitle"), q("Elite")}}), q("*StrategyGif")) << q("*StrategyGif"),
        "S", "Elite"},
-      {"empty file", {}, "DUSX", ""},
+      // An empty file is left out and reported: see EmptyFeatureIsReportedAsUnreadableAndLeftOut.
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,6 +165,22 @@ TEST(FeatureCatalogue, UnreadableFeatureIsReportedOnceAndLeftOut) {
   EXPECT_EQ(disc.errors.reports, (QStringList{q("Cannot open file database/control/featur1.txt"),
                                               q("Cannot open file database/control/featur2.txt")}));
   EXPECT_EQ(lists[0], (QStringList{q("D00Elite"), q("D03Elite")}));
+}
+
+// A feature file with nothing in it (no lines, or only blank ones) describes no feature: it
+// is reported like an unreadable one and left out, rather than listed in every category.
+TEST(FeatureCatalogue, EmptyFeatureIsReportedAsUnreadableAndLeftOut) {
+  for (const QStringList& empty :
+       {QStringList{}, QStringList{QString()}, QStringList{q(" "), q("\t"), QString()}}) {
+    SCOPED_TRACE(empty.size());
+    Disc disc;
+    disc.writeFeature(0, empty);
+    disc.writeFeature(1, featureFile({{q("*FeatureTitle"), q("Elite")}, {q("*Demo Path"), q("e.exe")}}));
+    const CategoryLists lists = disc.scan(2);
+    EXPECT_EQ(disc.errors.reports, QStringList{q("Cannot open file database/control/featur0.txt")});
+    EXPECT_EQ(lists[0], QStringList{q("D01Elite")});
+    for (int k = 1; k < 5; ++k) EXPECT_TRUE(lists[std::size_t(k)].isEmpty()) << kKinds[k];
+  }
 }
 
 }  // namespace

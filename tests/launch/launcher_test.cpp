@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <vector>
 
@@ -239,6 +240,27 @@ TEST(Launcher, PressingAButtonTwiceLaunchesTwiceAndLeavesTheWindowOpen) {
   EXPECT_EQ(f.opened(), QStringList(2, QStringLiteral("shellOpen http://example.com/2")));
   EXPECT_TRUE(f.window.showing());
   EXPECT_FALSE(f.m.DXTimerEnabled());
+}
+
+// A double click on a button is one click: the entry starts once, and a double click on MORE
+// turns one page.
+TEST(Launcher, ADoubleClickOnAButtonIsOneClick) {
+  LauncherFixture f;
+  f.entries(7, 7);
+  f.open();
+  const auto doubleClick = [](QPushButton* button) {
+    const QPointF at(10, 10);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(button, &event);
+    }
+  };
+  doubleClick(f.window.launchButton(2));
+  EXPECT_EQ(f.opened(), QStringList{QStringLiteral("shellOpen http://example.com/2")});
+  doubleClick(f.window.moreButton());
+  EXPECT_EQ(f.window.page(), 1);
 }
 
 TEST(Launcher, LaunchButtonStartsTheFirstEntryAndCloses) {

@@ -179,6 +179,47 @@ TEST(AssetLoading, NegativeXMethodMakesThumbnailsOverlap) {
   EXPECT_EQ(thumb(t, 2).X, 100);
 }
 
+// A layout number outside what a 639 x 482 scene can use is rejected with a message naming
+// its key, as an impossible sprite count is, before any sum with it could leave the integer
+// range; the limits themselves still place the sprites.
+TEST(AssetLoading, LayoutNumbersOutOfRangeAreRejectedByTheirKey) {
+  const struct {
+    const char* key;
+    const char* value;
+    const char* message;  // null: accepted
+  } cases[] = {
+      {"*xmethod", "2147483000", "*xmethod 2147483000 is outside -100000 to 100000"},
+      {"*xmethod", "-100001", "*xmethod -100001 is outside -100000 to 100000"},
+      {"*ymethod", "100001", "*ymethod 100001 is outside -100000 to 100000"},
+      {"*ymethod", "-2147483648", "*ymethod -2147483648 is outside -100000 to 100000"},
+      {"*bgymethod", "$7FFFFFFF", "*bgymethod 2147483647 is outside -100000 to 100000"},
+      {"*xmethod", "100000", nullptr},
+      {"*xmethod", "-100000", nullptr},
+      {"*ymethod", "-100000", nullptr},
+      {"*bgymethod", "-100000", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " " << c.value);
+    FixtureDisc disc;
+    disc.makeMinimal(3);
+    disc.setControl(QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+    TestProgram t(disc.root());
+    t.start();
+    if (c.message) {
+      EXPECT_EQ(t.errors.reports, QStringList{QString::fromLatin1(c.message)});
+      EXPECT_FALSE(t.program->created);
+    } else {
+      EXPECT_TRUE(t.errors.reports.isEmpty()) << reports(t);
+      const int n = QString::fromLatin1(c.value).toInt();
+      const QLatin1String key(c.key);
+      const int placed = key == QLatin1String("*xmethod")   ? thumb(t, 2).X - 2 * (60 + 20)
+                         : key == QLatin1String("*ymethod") ? thumb(t, 2).Y
+                                                            : t.m.BgSprites[2].Y;
+      EXPECT_EQ(placed, key == QLatin1String("*xmethod") ? 2 * n : n);
+    }
+  }
+}
+
 // "opaque" shows both looks of a thumbnail whole; a colour name keys both on that colour; an
 // absent key takes the first line of Ctr.txt, which names no colour here, so black is the key.
 TEST(AssetLoading, ThumbnailTransparencyByName) {

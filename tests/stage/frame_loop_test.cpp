@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QtEndian>
+#include <cstdlib>
 #include <vector>
 
 #include "support/fixture_disc.h"
+#include "window/feature_selection.h"
 
 namespace vokt::test {
 namespace {
@@ -97,6 +99,34 @@ TEST(FrameLoop, WrapsRoundWithTheFortyPixelRule) {
     for (int i = 0; i < c.features; ++i) s.T(i).X = c.before[std::size_t(i)];
     s.frame();
     for (int i = 0; i < c.features; ++i) EXPECT_EQ(s.T(i).X, c.after[std::size_t(i)]) << c.name << " " << i;
+  }
+}
+
+// A row laid out backwards by the most negative "*xmethod" a disc may give (each thumbnail
+// 100000 pixels left of the one before) wraps like any other row once it has wholly left the
+// stage, and comes back; it never runs off beyond the reach of the integers.
+TEST(FrameLoop, ARowLaidOutBackwardsWrapsAndStaysInReach) {
+  for (const int pointerX : {0, 517}) {  // full speed to the left, to the right
+    SCOPED_TRACE(pointerX);
+    Stage s(5, [](FixtureDisc& d) { d.setControl(QStringLiteral("*xmethod"), QStringLiteral("-100000")); });
+    ASSERT_EQ(s.T(4).X, 4 * (60 + 20 - 100000));
+    DXDrawMouseMove(s.m(), pointerX, 1);
+    int shownFrames = 0;
+    for (int f = 0; f < 3000; ++f) {
+      s.frame();
+      bool shown = false;
+      for (int i = 0; i < 5; ++i) {
+        ASSERT_LT(std::abs(s.T(i).X), 1000000) << "frame " << f << " thumbnail " << i;
+        shown = shown || (s.T(i).X < kStageWidth && s.T(i).right() > 0);
+      }
+      shownFrames += shown ? 1 : 0;
+    }
+    if (pointerX == 0) {
+      // The first thumbnail leaves within 4 frames; the row then comes round with the last
+      // one just inside the right edge, which takes some 30 frames to cross the stage.
+      EXPECT_GT(shownFrames, 30);
+    }
+    EXPECT_TRUE(s.t->errors.reports.isEmpty());
   }
 }
 
@@ -247,6 +277,37 @@ TEST(FrameLoop, WindowSlidesInFourPixelsPerThumbnailAndRests) {
   EXPECT_EQ(m.FfwSprite.X, 33 + 259);
   EXPECT_EQ(m.PauseSprite.X, -100);
   EXPECT_TRUE(m.texter.enabled());
+}
+
+// A record the arrival's request cannot read ("*FeatureImage" on its last line, no value
+// after it) is reported once, for the arrival, in either text mode; the frames after it draw
+// the window, and the panel and the close press work as for any window.
+TEST(FrameLoop, AnArrivalThatFailsIsReportedOnceAndTheWindowStaysUsable) {
+  for (const bool introduction : {false, true}) {
+    SCOPED_TRACE(introduction);
+    WindowRun run(3, 301);
+    Menu& m = run.s.m();
+    QStringList record = FixtureDisc::featureLines(0);
+    const qsizetype image = record.indexOf(QStringLiteral("*FeatureImage"));
+    record.removeAt(image + 1);
+    record.move(image, record.size() - 1);
+    m.fbox = record;
+    m.InitTextMode = introduction;
+    run.s.frame(200);
+    run.s.t->ms(1);
+    ASSERT_EQ(m.WindowSprite.X, 33);
+    EXPECT_EQ(run.s.t->errors.reports,
+              QStringList{QStringLiteral("List index out of bounds (%1)").arg(record.size())});
+    EXPECT_TRUE(m.WindowTextShown);
+    EXPECT_TRUE(m.textbox2.visible);
+    // The window is drawn: its frame's colour stands at its place on the stage.
+    EXPECT_EQ(m.DXDraw.front().pixel(33 + 5, 55 + 100) & 0xFFFFFF, 0x606060u);
+    DXDrawMouseMove(m, 500, 430);  // empty stage
+    run.s.frame();
+    DXDrawMouseDown(m);
+    EXPECT_TRUE(m.WindowClosing);
+    EXPECT_EQ(run.s.t->errors.reports.size(), 1);
+  }
 }
 
 TEST(FrameLoop, WindowStepIsFourTimesTheFeatureCount) {

@@ -100,6 +100,39 @@ TEST_F(SidePanelTest, MarkPanelRowsBounds) {
   }
 }
 
+// The row map and the open mask are safe on their own, whatever ran before: marking rows on a
+// map that was never reset fills it out to the whole panel, and a header click on a short
+// mask takes the categories it does not mention as closed.
+TEST_F(SidePanelTest, RowMapAndOpenMaskAreSafeOnTheirOwn) {
+  for (const qsizetype rows : {0, 3}) {
+    m().screenlist = QStringList(rows, QStringLiteral("*"));
+    MarkPanelRows(m(), 20, 36, QStringLiteral("band"));
+    EXPECT_EQ(m().screenlist.size(), 90);
+    EXPECT_EQ(rowsOf(QStringLiteral("band")), range(5, 9));
+    EXPECT_EQ(m().screenlist.count(QStringLiteral("*")), 85);
+  }
+
+  const struct {
+    const char* mask;
+    const char* header;
+    const char* after;
+  } cases[] = {
+      {"", "Xtras", "00001"},
+      {"", "Demos", "10000"},
+      {"1", "Xtras", "10001"},
+      {"01", "Utilities", "00000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.mask << "\" " << c.header);
+    m().PanelOpenMask = QString::fromLatin1(c.mask);
+    ChoosePanelRow(m(), QString::fromLatin1(c.header));
+    EXPECT_EQ(m().PanelOpenMask, QString::fromLatin1(c.after));
+    for (int k = 0; k < 5; ++k)
+      EXPECT_EQ(m().HeaderSprites[std::size_t(k)].Image, &m().LabelList.item(c.after[k] == '1' ? k + 5 : k))
+          << k;
+  }
+}
+
 TEST_F(SidePanelTest, ClosedCategoriesStandTwentyFivePixelsApart) {
   t->frames(1);  // the first frame draws the panel
   EXPECT_EQ(headerTops(), (std::vector<int>{20, 45, 70, 95, 120}));

@@ -391,6 +391,37 @@ TEST_F(Road, AThumbnailWithoutAFeatureFileOnlyChangesTheBanner) {
   EXPECT_FALSE(m().bouncer2.enabled());
 }
 
+// An empty feature file counts as a missing one, whichever way it is chosen: nothing is
+// called in, no window comes with the last feature's picture, and the record last read stays.
+TEST_F(Road, AnEmptyFeatureFileCallsNothingIn) {
+  const QStringList earlier = FixtureDisc::featureLines(2);
+  for (const char* content : {"", "\r\n \r\n\t\r\n"}) {
+    for (const bool byThumbnail : {true, false}) {
+      SCOPED_TRACE(testing::Message()
+                   << (byThumbnail ? "thumbnail " : "side panel ") << std::strlen(content));
+      disc.write(QStringLiteral("Database/Control/featur1.txt"), QString::fromLatin1(content));
+      m().fbox = earlier;
+      if (byThumbnail) {
+        DXDrawMouseMove(m(), thumb(1).X + 40, thumb(1).Y + 25);
+        t->frames(1);
+        ASSERT_EQ(m().HoverFeature, 1);
+        DXDrawMouseDown(m());
+      } else {
+        choose(QStringLiteral("D01Feature 1"));
+      }
+      pointerAway();
+      t->ms(1000);
+      EXPECT_EQ(m().fbox, earlier);
+      EXPECT_FALSE(m().ScrollerAway);
+      EXPECT_FALSE(m().WindowIn);
+      EXPECT_FALSE(m().bouncer.enabled());
+      EXPECT_FALSE(m().bouncer2.enabled());
+      EXPECT_LT(windowX(), -300);
+      EXPECT_TRUE(t->errors.reports.isEmpty());
+    }
+  }
+}
+
 // Before any feature was chosen every tab stands at Y 0, so the stage's top-right corner
 // reports tab codes; such a press has no record to open and does nothing.
 TEST_F(Road, ATabPressBeforeAnyChoiceDoesNothing) {
