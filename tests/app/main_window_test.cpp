@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QMovie>
 
 #include "support/fixture_disc.h"
+#include "support/mouse.h"
 
 namespace vokt::test {
 namespace {
@@ -58,12 +58,6 @@ TEST(MainWindow, AdvertsPauseWhileMinimised) {
   }
 }
 
-void mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPointF at) {
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-  QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
-
 QLabel* slotAt(MainWindow& window, int left) {
   for (QLabel* label : window.findChildren<QLabel*>())
     if (label->geometry() == QRect(left, 445, 130, 30)) return label;
@@ -99,12 +93,7 @@ TEST(MainWindow, ABannerSlotOpensItsLinkAtALeftClick) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     t.ports.calls.clear();
-    mouse(slot, QEvent::MouseButtonPress, c.button, on);
-    mouse(slot, QEvent::MouseButtonRelease, c.button, c.releasedAt);
-    if (c.twice) {
-      mouse(slot, QEvent::MouseButtonDblClick, c.button, on);
-      mouse(slot, QEvent::MouseButtonRelease, c.button, c.releasedAt);
-    }
+    clickWith(slot, c.button, on, c.releasedAt, c.twice);
     EXPECT_EQ(t.ports.calls, QStringList(c.opened, QStringLiteral("shellOpen http://two.example/")));
   }
 }

@@ -4,18 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 
-namespace vokt {
+#include "support/mouse.h"
+
+namespace vokt::test {
 namespace {
-
-void mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPointF at) {
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-  QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
 
 TEST(SplashWindow, ALeftClickOnThePictureHandsOver) {
   const QPointF on(300, 200), off(700, 200);
@@ -39,15 +33,10 @@ TEST(SplashWindow, ALeftClickOnThePictureHandsOver) {
     splash.onPictureClick = [&] { ++handOvers; };
     auto* picture = splash.findChild<QLabel*>();
     ASSERT_NE(picture, nullptr);
-    mouse(picture, QEvent::MouseButtonPress, c.button, on);
-    mouse(picture, QEvent::MouseButtonRelease, c.button, c.releasedAt);
-    if (c.twice) {
-      mouse(picture, QEvent::MouseButtonDblClick, c.button, on);
-      mouse(picture, QEvent::MouseButtonRelease, c.button, c.releasedAt);
-    }
+    clickWith(picture, c.button, on, c.releasedAt, c.twice);
     EXPECT_EQ(handOvers, c.handOvers);
   }
 }
 
 }  // namespace
-}  // namespace vokt
+}  // namespace vokt::test

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
 #include "support/fixture_disc.h"
+#include "support/mouse.h"
 #include "support/window_ports.h"
 #include "window/feature_selection.h"
 
@@ -249,13 +249,7 @@ TEST(Launcher, ADoubleClickOnAButtonIsOneClick) {
   f.entries(7, 7);
   f.open();
   const auto doubleClick = [](QPushButton* button) {
-    const QPointF at(10, 10);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-      const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-      QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-      QApplication::sendEvent(button, &event);
-    }
+    clickWith(button, Qt::LeftButton, QPointF(10, 10), QPointF(10, 10), true);
   };
   doubleClick(f.window.launchButton(2));
   EXPECT_EQ(f.opened(), QStringList{QStringLiteral("shellOpen http://example.com/2")});

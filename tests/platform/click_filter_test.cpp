@@ -5,31 +5,25 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QWidget>
 #include <string>
 
 #include "platform/draw_area.h"
 #include "platform/draw_area_widget.h"
+#include "support/mouse.h"
 
 namespace vokt {
 namespace {
 
-// Delivers a mouse event as the window system does, through the widget's event filters.
-// `step` is one letter for the event and one for the button: "pl" press left, "rl" release
-// left, "dl" the second press of a double click, "pr"/"rr" the right button; "ol" releases
-// the left button off the widget (dragged away).
+// One event: one letter for its kind and one for the button. "pl" press left, "rl" release
+// left, "dl" the second press of a double click, "pr"/"rr" the right button; "ol" releases the
+// left button off the widget (dragged away).
 void send(QWidget* widget, const std::string& step) {
   const QEvent::Type type = step[0] == 'p'   ? QEvent::MouseButtonPress
                             : step[0] == 'd' ? QEvent::MouseButtonDblClick
                                              : QEvent::MouseButtonRelease;
   const Qt::MouseButton button = step[1] == 'l' ? Qt::LeftButton : Qt::RightButton;
-  const QPointF at = step[0] == 'o' ? QPointF(widget->width() + 30, 5) : QPointF(5, 5);
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-  QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
+  test::sendMouse(widget, type, button, step[0] == 'o' ? QPointF(widget->width() + 30, 5) : QPointF(5, 5));
 }
 
 void play(QWidget* widget, const char* steps) {
