@@ -1,6 +1,7 @@
 // The main window's own widgets: its adverts animate only while the window can be seen; a
 // banner slot opens its link at a left click on it, once for a double click, and not at
-// another button or a press dragged off the slot.
+// another button or a press dragged off the slot; a double click on a side-panel header opens
+// it and leaves it open, and one on a bottom label opens its dialog once.
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMovie>
 
+#include "platform/draw_area_widget.h"
 #include "support/fixture_disc.h"
 #include "support/mouse.h"
 
@@ -96,6 +98,30 @@ TEST(MainWindow, ABannerSlotOpensItsLinkAtALeftClick) {
     clickWith(slot, c.button, on, c.releasedAt, c.twice);
     EXPECT_EQ(t.ports.calls, QStringList(c.opened, QStringLiteral("shellOpen http://two.example/")));
   }
+}
+
+TEST(MainWindow, ADoubleClickOnTheSidePanelOrALabelIsOneClick) {
+  FixtureDisc disc;
+  disc.makeMinimal(1);
+  TestProgram t(disc.root());
+  t.start();
+  t.frames(1);  // the first frame draws the panel and maps its rows
+  MainWindow window(*t.program);
+  DrawAreaWidget* panel = nullptr;
+  for (DrawAreaWidget* area : window.findChildren<DrawAreaWidget*>())
+    if (area->pos() == QPoint(0, 80)) panel = area;
+  ASSERT_NE(panel, nullptr);
+  const QPointF demos(40, 24);
+  clickWith(panel, Qt::LeftButton, demos, demos, true);
+  EXPECT_EQ(t.m.PanelOpenMask, QStringLiteral("10000"));
+  clickWith(panel, Qt::LeftButton, demos, demos);
+  EXPECT_EQ(t.m.PanelOpenMask, QStringLiteral("00000"));
+
+  // The bottom labels open their dialogs once for a double click too.
+  int credits = 0;
+  window.onCreditsClick = [&] { ++credits; };
+  clickWith(window.creditsLabel(), Qt::LeftButton, QPointF(5, 5), QPointF(5, 5), true);
+  EXPECT_EQ(credits, 1);
 }
 
 }  // namespace
