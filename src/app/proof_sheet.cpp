@@ -14,6 +14,7 @@
 #include "platform/disc_path.h"
 #include "platform/error_report.h"
 #include "platform/image_list.h"
+#include "platform/movie_source.h"
 #include "platform/scheduler.h"
 #include "stage/asset_loading.h"
 #include "stage/menu_ports.h"
@@ -53,11 +54,19 @@ const Movie kMovies[] = {{"Interview", &Menu::InterviewMoviePath},
                          {"AV movie", &Menu::AVMoviePath},
                          {"Feature movie", &Menu::FeatureMovie}};
 
-// What a movie on the disc is: its length, picture size and codecs. Reading a movie is the
-// movie player's business; its reader answers here. Empty when nothing is known.
+// What a movie on the disc is, as the player's reader sees it: "0:04, 320 x 240, mpeg1video,
+// mp2 sound", or why it cannot be played.
 QString movieFacts(const QString& realPath) {
-  (void)realPath;
-  return {};
+  MovieSource movie;
+  if (const QString refusal = movie.open(realPath); !refusal.isEmpty())
+    return QStringLiteral("cannot be played: ") + refusal;
+  const qint64 seconds = (movie.durationUs() + 500'000) / 1'000'000;
+  QStringList facts{QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'))};
+  if (movie.hasVideo())
+    facts << QStringLiteral("%1 x %2").arg(movie.pictureSize().width()).arg(movie.pictureSize().height())
+          << movie.videoCodec();
+  facts << (movie.hasAudio() ? movie.audioCodec() + QStringLiteral(" sound") : QStringLiteral("no sound"));
+  return facts.join(QStringLiteral(", "));
 }
 
 QString escaped(const QString& text) { return text.toHtmlEscaped(); }
@@ -240,16 +249,14 @@ class SheetWriter {
       if (value == kNone) continue;
       const QString path = QStringLiteral("Database\\Video\\") + value;
       QString facts = QStringLiteral("<span class=\"missing\">missing</span>");
-      if (const auto real = disc_.resolve(path); real && disc_.isFile(path)) {
-        facts = escaped(movieFacts(*real));
-        if (facts.isEmpty()) facts = escaped(QDir(disc_.root()).relativeFilePath(*real));
-      }
+      if (const auto real = disc_.resolve(path); real && disc_.isFile(path))
+        facts = escaped(QDir(disc_.root()).relativeFilePath(*real) + QStringLiteral(": ") + movieFacts(*real));
       rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
                   .arg(QLatin1String(movie.role), escaped(value), facts);
     }
     if (rows.isEmpty()) return;
     html_ +=
-        QStringLiteral("<h3>Movies</h3><table><tr><th>Role</th><th>File</th><th>Movie</th></tr>%1</table>\n")
+        QStringLiteral("<h3>Movies</h3><table><tr><th>Role</th><th>File</th><th>On the disc</th></tr>%1</table>\n")
             .arg(rows);
   }
 

@@ -16,6 +16,7 @@
 #include "platform/bitmap.h"
 #include "platform/disc_path.h"
 #include "platform/error_report.h"
+#include "platform/movie_source.h"
 #include "platform/wave_file.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
@@ -37,10 +38,15 @@ const char* const kMovieKeys[] = {"*InterviewMoviePath", "*AVMoviePath", "*Featu
 // The banner slots are 130 x 30; the GIF is stretched to them.
 constexpr QSize kAdvertSize(130, 30);
 
-// Why a movie that is on the disc cannot be played; empty when it can. Opening and decoding
-// is the movie player's business: its reader answers here, so the check and the player agree.
+// Why a movie that is on the disc cannot be played; empty when it can. The player's own reader
+// answers, so the check and the player agree: the file opens and its first picture decodes.
 QString movieFault(const QString& realPath) {
-  (void)realPath;
+  MovieSource movie;
+  if (QString refusal = movie.open(realPath); !refusal.isEmpty()) return QStringLiteral("the movie cannot be played: ") + refusal;
+  if (!movie.hasVideo()) return {};
+  movie.setAudioWanted(false);
+  MovieFrame frame;
+  if (movie.nextFrame(frame) != MovieSource::Step::Got) return QStringLiteral("the movie has no picture that decodes");
   return {};
 }
 
@@ -398,8 +404,10 @@ class Checker {
       const QString path = QStringLiteral("Database\\Video\\") + c.lines.at(at);
       if (!isFile(path)) {
         problem(c.path, int(at + 1), QStringLiteral("movie %1 is not on the disc").arg(shown(path)));
-      } else if (const QString fault = movieFault(*disc_.resolve(path)); !fault.isEmpty()) {
-        problem(path, 0, fault);
+      } else if (const QString real = *disc_.resolve(path); !checkedMovies_.contains(real)) {
+        // A movie a feature names twice is played the same way twice: one word about it.
+        checkedMovies_.insert(real);
+        if (const QString fault = movieFault(real); !fault.isEmpty()) problem(path, 0, fault);
       }
     }
     if (const qsizetype at = findKey(c.lines, QStringLiteral("*FeatureImage")) + 1;
@@ -421,6 +429,7 @@ class Checker {
   std::vector<Control> features_;  // each feature file as the catalogue read it
   QList<DiscProblem> problems_;
   QSet<QString> reportedRivals_;
+  QSet<QString> checkedMovies_;
   int feature_ = -1;
 };
 

@@ -351,6 +351,14 @@ bool MovieSource::hasAudio() const { return d->audio.ctx != nullptr; }
 std::int64_t MovieSource::durationUs() const { return d->durationUs; }
 std::int64_t MovieSource::frameDurationUs() const { return d->frameUs; }
 QSize MovieSource::pictureSize() const { return d->outSize; }
+
+QString MovieSource::videoCodec() const {
+  return d->video.ctx ? QString::fromUtf8(d->video.ctx->codec->name) : QString();
+}
+
+QString MovieSource::audioCodec() const {
+  return d->audio.ctx ? QString::fromUtf8(d->audio.ctx->codec->name) : QString();
+}
 int MovieSource::audioRate() const { return d->outRate; }
 int MovieSource::audioChannels() const { return d->outChannels; }
 void MovieSource::setOutputRate(int rate) {

@@ -45,6 +45,9 @@ class MovieSource {
   // Average time between pictures (a fallback of 1/15 s when the file does not say).
   std::int64_t frameDurationUs() const;
   QSize pictureSize() const;  // after fitting
+  // The names of the decoders in use ("mpeg1video", "mp2"); empty for a stream it has not.
+  QString videoCodec() const;
+  QString audioCodec() const;
   int audioRate() const;      // of the file's sound
   int audioChannels() const;  // 1 or 2, what the output gets
 

@@ -73,6 +73,9 @@ TEST(ProofSheet, HoldsEveryFeatureOfTheSampleDiscWithItsPicturesEmbedded) {
   EXPECT_EQ(page.count(QStringLiteral("src=\"data:image/gif;base64,")), 6);
   // Launch targets are resolved to the file they open; addresses stay addresses.
   EXPECT_TRUE(featurePart(page, 0).contains(QStringLiteral("<td>Exes/Demos/Starfall/install.sh</td>")));
+  // Movies as the player reads them.
+  EXPECT_TRUE(featurePart(page, 3).contains(
+      QStringLiteral("<td>Database/Video/ashen.mpg: 0:04, 320 x 240, mpeg1video, mp2 sound</td>")));
 }
 
 TEST(ProofSheet, TextsFromTheDiscAreShownAsText) {

@@ -163,6 +163,9 @@ const Damage kDamages[] = {
     {"a movie is missing",
      [](const QString& r) { QFile::remove(r + "/Database/Video/ashen.mpg"_q); },
      "Database/Control/featur3.txt:14: movie Database/Video/ashen.mpg is not on the disc", 3},
+    {"a movie the player cannot open",
+     [](const QString& r) { writeFile(r + "/Database/Video/apex.avi"_q, "RIFF, but no movie"); },
+     "Database/Video/apex.avi: the movie cannot be played: not a movie file", 2},
     {"a feature picture is missing",
      [](const QString& r) { QFile::remove(r + "/Database/Images/starfall.bmp"_q); },
      "Database/Control/featur0.txt:20: picture Database/Images/starfall.bmp is not on the disc: the window shows the "
