@@ -100,8 +100,28 @@ def targets():
         save("disc_path_fuzz", f"path{i}", path.encode("utf-8"))
 
 
+def wav(channels, rate, bits, frames, tag=1, extra=b"", chunks=b""):
+    """A WAV file: a format chunk (with `extra` bytes after the 16 of PCM), any `chunks` before
+    the sound, and `frames` frames of a rising ramp."""
+    block = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", tag, channels, rate, rate * block, block, bits) + extra
+    data = bytes((i * 7) & 255 for i in range(frames * block))
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + chunks + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def waves():
+    save("wave_file_fuzz", "u8-mono", wav(1, 22050, 8, 64))
+    save("wave_file_fuzz", "s16-stereo", wav(2, 22050, 16, 64))
+    save("wave_file_fuzz", "list-chunk-first", wav(1, 11025, 16, 32, chunks=b"LIST" + struct.pack("<I", 5) + b"INFOx\0"))
+    save("wave_file_fuzz", "chunk-size-wraps", b"RIFF" + struct.pack("<I", 13) + b"WAVE" + b"junk" +
+         struct.pack("<I", 0xFFFFFFF7) + b"\0")
+    save("wave_file_fuzz", "disc-track-cut", (disc / "Engine/Audio/Music/track2.wav").read_bytes()[:2048])
+
+
 if __name__ == "__main__":
     os.umask(0o022)
     pictures()
     control_files()
     targets()
+    waves()
