@@ -119,9 +119,17 @@ def waves():
     save("wave_file_fuzz", "disc-track-cut", (disc / "Engine/Audio/Music/track2.wav").read_bytes()[:2048])
 
 
+def movies():
+    # The first stretch of each kind of movie the sample disc holds: headers, the first pictures
+    # and sound, cut off.
+    for name in ("apex.avi", "ashen.mpg"):
+        save("movie_source_fuzz", name + "-cut", (disc / "Database/Video" / name).read_bytes()[:12288])
+
+
 if __name__ == "__main__":
     os.umask(0o022)
     pictures()
     control_files()
     targets()
     waves()
+    movies()
