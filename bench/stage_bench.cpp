@@ -1,4 +1,5 @@
 // Timings of the stage on a disc: one frame tick against a bare copy of the stage's pixels,
+// the tick with its present painted at 1x and at twice the size,
 // the side-panel redraw, the start-up up to the first stage frame, decoding every picture of
 // the disc on its own, and whole frames painted and flushed in a shown window.
 //
@@ -32,6 +33,7 @@
 #include "platform/disc_path.h"
 #include "platform/draw_area_widget.h"
 #include "platform/error_report.h"
+#include "platform/pixel_scale.h"
 #include "stage/frame_loop.h"
 #include "stage/menu_ports.h"
 #include "stage/side_panel.h"
@@ -68,6 +70,36 @@ void FrameTick(benchmark::State& state) {
   }
 }
 BENCHMARK(FrameTick)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// One frame as above, then what it presented painted into a shown stage at `scale`: the
+// boxes enlarged pixel by pixel into the window's backing store.
+void framePresent(benchmark::State& state, int scale) {
+  Started s;
+  vokt::Menu& m = s.program.menu;
+  vokt::DrawAreaWidget stage(m.DXDraw, nullptr);
+  stage.setScale(scale);
+  stage.show();
+  QApplication::processEvents();
+  vokt::DXDrawMouseMove(m, 400, 200);
+  vokt::DXTimerTimer(m);
+  for (auto _ : state) {
+    vokt::DXTimerTimer(m);
+    stage.repaint(vokt::shownRegion(m.DXDraw.presentedRegion(), scale));
+  }
+  if (stage.paintCount() < int(state.iterations()) / 2) state.SkipWithError("the frames presented nothing");
+}
+void FramePresent(benchmark::State& state) { framePresent(state, 1); }
+void FramePresentScaled(benchmark::State& state) { framePresent(state, 2); }
+BENCHMARK(FramePresent)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(FramePresentScaled)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 // The floor: copying a 518 x 440 picture of 4-byte pixels once.
 void BareStageCopy(benchmark::State& state) {

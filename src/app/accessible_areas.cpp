@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QPointer>
 
+#include "platform/draw_area_widget.h"
+#include "platform/pixel_scale.h"
+
 namespace vokt {
 
 namespace {
@@ -61,7 +64,12 @@ class AreaAccessible : public QAccessibleWidget {
     return it == sources().constEnd() ? -1 : it->keyItem();
   }
   QPoint origin() const { return widget()->mapToGlobal(QPoint(0, 0)); }
-  QRect area() const { return widget()->rect(); }
+  // The factor the area is shown at: the items' places are in the area's own pixels.
+  int scale() const {
+    const auto* shown = qobject_cast<const DrawAreaWidget*>(widget());
+    return shown ? shown->scale() : 1;
+  }
+  QRect area() const { return QRect(QPoint(), widget()->size() / scale()); }
 
   int childCount() const override { return int(items().size()); }
   QAccessibleInterface* child(int index) const override {
@@ -78,7 +86,7 @@ class AreaAccessible : public QAccessibleWidget {
     return -1;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
-    const QPoint local = QPoint(x, y) - origin();
+    const QPoint local = picturePoint(QPoint(x, y) - origin(), scale());
     const std::vector<NamedItem> shown = items();
     // Later items are drawn over earlier ones.
     for (int i = int(shown.size()) - 1; i >= 0; --i)
@@ -103,7 +111,7 @@ QString ItemAccessible::text(QAccessible::Text t) const {
 QRect ItemAccessible::rect() const {
   const std::vector<NamedItem> shown = area_->items();
   if (index_ >= int(shown.size())) return {};
-  return shown[std::size_t(index_)].place.translated(area_->origin());
+  return shownRect(shown[std::size_t(index_)].place, area_->scale()).translated(area_->origin());
 }
 
 QAccessible::State ItemAccessible::state() const {

@@ -7,6 +7,9 @@ namespace vokt {
 
 namespace {
 
+// Past this the window is larger than any screen made.
+constexpr int kMaxScale = 8;
+
 struct Parser {
   QCommandLineParser parser;
   QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -24,11 +27,20 @@ struct Parser {
                      "feature, its pictures, texts, launch lists and movies, the adverts "
                      "and the settings, and every problem --check finds."),
       QStringLiteral("OUT")};
+  QCommandLineOption scale{
+      QStringLiteral("scale"),
+      QStringLiteral("Show the window N times its size, every pixel a sharp square (N from 1 to %1).")
+          .arg(kMaxScale),
+      QStringLiteral("N")};
+  QCommandLineOption fullScreen{
+      QStringLiteral("fullscreen"),
+      QStringLiteral("Start full screen, the menu as many times larger as fits, on black. F11 "
+                     "switches between full screen and the window.")};
 
   Parser() {
     parser.setApplicationDescription(QStringLiteral("The cover disc's menu, started on the disc's root."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({help, version, check, proof});
+    parser.addOptions({help, version, check, proof, scale, fullScreen});
     parser.addPositionalArgument(
         QStringLiteral("DISC"),
         QStringLiteral("The disc's root folder (the current folder when none is named)."),
@@ -71,6 +83,16 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& curren
   }
   if (p.parser.isSet(p.check) && p.parser.isSet(p.proof))
     return fail(QStringLiteral("--check and --proof do not go together"), true);
+  if (p.parser.isSet(p.scale)) {
+    bool number = false;
+    line.scale = p.parser.value(p.scale).toInt(&number);
+    if (!number || line.scale < 1 || line.scale > kMaxScale)
+      return fail(QStringLiteral("--scale takes a whole number from 1 to %1, not \"%2\"")
+                      .arg(kMaxScale)
+                      .arg(p.parser.value(p.scale)),
+                  true);
+  }
+  line.fullScreen = p.parser.isSet(p.fullScreen);
   if (p.parser.isSet(p.check)) line.action = CommandLine::Action::Check;
   if (p.parser.isSet(p.proof)) {
     line.action = CommandLine::Action::Proof;

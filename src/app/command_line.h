@@ -3,6 +3,8 @@
 // new one is a line in the table and a field here.
 //
 //   vokt [DISC]                 the menu on DISC (the current folder when none is named)
+//   vokt --scale N [DISC]       its window N times larger
+//   vokt --fullscreen [DISC]    full screen, as large as fits
 //   vokt --check [DISC]         the disc's problems, one line each; no window is opened
 //   vokt --proof OUT [DISC]     a proof sheet of the issue, one HTML file
 //   vokt --help | --version
@@ -17,6 +19,9 @@ struct CommandLine {
   Action action = Action::Menu;
   QString disc;      // the disc root
   QString proofOut;  // the file --proof writes
+  // The menu window's factor, and whether the menu starts full screen.
+  int scale = 1;
+  bool fullScreen = false;
   // Help and Version: the text for standard output. Fail: the error line for standard error,
   // followed by the usage when `withUsage` is set.
   QString text;

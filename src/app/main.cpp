@@ -22,6 +22,7 @@
 #include "control/settings.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/credits_dialog.h"
+#include "dialogs/dialog_widgets.h"
 #include "launch/launcher_window.h"
 #include "platform/draw_area_widget.h"
 #include "platform/live_clock.h"
@@ -47,8 +48,12 @@ QImage fallbackFeaturePicture() {
   return image;
 }
 
-// The menu on the disc at `root`, until its window closes.
-int runMenu(int argc, char** argv, const QString& root) {
+// The menu on the disc named on the command line, until its window closes.
+int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
+  const QString& root = line.disc;
+  // Pictures are enlarged by whole factors only, so they stay sharp: a screen between 1 and 2
+  // device pixels per pixel shows the program at the nearer whole ratio.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vokt"));
   QApplication::setDesktopFileName(QStringLiteral("vokt"));
@@ -84,10 +89,11 @@ int runMenu(int argc, char** argv, const QString& root) {
   if (refresh >= 20.0 && refresh <= 500.0) scheduler.setFramePeriodUs(std::int64_t(1e6 / refresh));
 
   // The splash comes first and covers the loading.
-  vokt::SplashWindow splash(splashPicture.result());
+  vokt::SplashWindow splash(splashPicture.result(), line.scale);
   const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   program.splashPos = screenRect.center() - QPoint(vokt::Program::kClientWidth / 2, vokt::Program::kClientHeight / 2);
-  splash.setGeometry(QRect(program.splashPos, splash.size()));
+  splash.setGeometry(
+      QRect(screenRect.center() - QPoint(splash.width() / 2, splash.height() / 2), splash.size()));
   splash.show();
   QApplication::processEvents();
 
@@ -96,6 +102,7 @@ int runMenu(int argc, char** argv, const QString& root) {
   program.disc.setPrefetch(nullptr);
   vokt::MainWindow window(program);
   window.videoPanel()->setPlayer(&moviePlayer);
+  window.setWindowScale(line.scale);
   vokt::LiveClock clock(scheduler);
   // The side dialogs, created hidden: the credits, the settings, the music credits.
   const vokt::CreditsLinks links;
@@ -110,6 +117,13 @@ int runMenu(int argc, char** argv, const QString& root) {
   for (auto* afterEvent : {&credits.afterEvent, &config.afterEvent, &musicCredits.afterEvent})
     *afterEvent = [&clock] { clock.pump(); };
   vokt::LauncherWindow launcher(program.menu, &window);
+  // The launcher and the dialogs grow with the main window's scene.
+  window.onScaleChanged = [&] {
+    launcher.setScale(window.scale(), window.sceneOrigin());
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&credits, &config, &musicCredits})
+      vokt::scaleWindow(*dialog, window.scale());
+  };
+  window.onScaleChanged();
   launcher.afterEvent = [&clock] { clock.pump(); };
   window.setLauncher(&launcher);
   // Less motion: the launcher appears over the picture without its cross-fade.
@@ -164,6 +178,7 @@ int runMenu(int argc, char** argv, const QString& root) {
 
   window.sync();
   window.show();
+  if (line.fullScreen) window.setFullScreenView(true);
   splash.raise();
   splash.activateWindow();
   if (QGuiApplication::applicationState() == Qt::ApplicationActive) program.DXTimerActivate();
@@ -198,5 +213,5 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("vokt"));
     return vokt::runEditorCommand(line);
   }
-  return runMenu(argc, argv, line.disc);
+  return runMenu(argc, argv, line);
 }

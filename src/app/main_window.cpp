@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWindow>
 
@@ -15,6 +16,7 @@
 #include "media/banners.h"
 #include "platform/click_filter.h"
 #include "platform/draw_area_widget.h"
+#include "platform/pixel_scale.h"
 #include "stage/frame_loop.h"
 #include "stage/item_names.h"
 #include "stage/keyboard.h"
@@ -27,23 +29,51 @@ namespace vokt {
 
 namespace {
 
-QLabel* pictureLabel(QWidget* parent, const QImage& image, QRect place) {
+const QSize kScene(Program::kClientWidth, Program::kClientHeight);
+const QColor kSceneColour(0x5A, 0x5A, 0x5A);
+
+QRect moviePanelPlace(const VideoPanel& panel) { return QRect(panel.left, panel.top, 320, 240); }
+QRect textPanelPlace(const TextPanel& panel) { return QRect(121, panel.top, 519, 81); }
+
+QLabel* pictureLabel(QWidget* parent) {
   auto* label = new QLabel(parent);
-  label->setGeometry(place);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  if (!image.isNull()) label->setPixmap(QPixmap::fromImage(image));
   label->setMouseTracking(true);
   return label;
 }
 
-QLabel* captionLabel(QWidget* parent, const QString& text, QRect place) {
+void showPicture(QLabel* label, const QImage& image, int scale) {
+  if (image.isNull()) return;
+  label->setPixmap(QPixmap::fromImage(
+      scale == 1 ? image
+                 : image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+}
+
+QLabel* captionLabel(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);
-  label->setGeometry(place);
-  label->setFont(fittingFont(text, place.size()));
   label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
   label->setCursor(Qt::PointingHandCursor);
   return label;
 }
+
+// An advert's slot: the animation's picture stretched over the slot pixel by pixel, sharp at
+// any factor.
+class AdvertSlot : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    const QMovie* shown = movie();
+    if (!shown) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(rect(), shown->currentImage());
+  }
+};
 
 }  // namespace
 
@@ -52,31 +82,31 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   setWindowTitle(QStringLiteral("Vokt: The Disc 2.99 - Disc 1"));
   setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint);
-  setFixedSize(Program::kClientWidth, Program::kClientHeight);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0x5A, 0x5A, 0x5A));
-  setPalette(pal);
+  setFixedSize(kScene);
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   // The keys go to this window; none of its parts takes the focus away from it.
   setFocusPolicy(Qt::StrongFocus);
 
-  leftbar_ = pictureLabel(this, m.leftbar, QRect(0, 0, 137, 497));
-  botbar_ = pictureLabel(this, m.botbar, QRect(121, 440, 518, 40));
+  leftbar_ = pictureLabel(this);
+  botbar_ = pictureLabel(this);
   stage_ = new DrawAreaWidget(m.DXDraw, this);
-  stage_->move(kStageLeft, kStageTop);
   panel_ = new DrawAreaWidget(m.DXDraw1, this);
-  panel_->move(kPanelLeft, kPanelTop);
-  credits_ = captionLabel(this, QStringLiteral("CREDITS     "), QRect(3, 463, 62, 13));
-  config_ = captionLabel(this, QStringLiteral("CONFIG"), QRect(70, 463, 40, 13));
+  credits_ = captionLabel(this, QStringLiteral("CREDITS     "));
+  config_ = captionLabel(this, QStringLiteral("CONFIG"));
+  fixedParts_ = {{leftbar_, QRect(0, 0, 137, 497)},
+                 {botbar_, QRect(121, 440, 518, 40)},
+                 {stage_, QRect(QPoint(kStageLeft, kStageTop), stage_->size())},
+                 {panel_, QRect(QPoint(kPanelLeft, kPanelTop), panel_->size())},
+                 {credits_, QRect(3, 463, 62, 13)},
+                 {config_, QRect(70, 463, 40, 13)}};
   const int bannerLeft[3] = {177, 314, 451};
   for (int i = 0; i < 3; ++i) {
-    banners_[std::size_t(i)] = new QLabel(this);
-    banners_[std::size_t(i)]->setGeometry(bannerLeft[i], 445, 130, 30);
-    banners_[std::size_t(i)]->setScaledContents(true);
+    banners_[std::size_t(i)] = new AdvertSlot(this);
     banners_[std::size_t(i)]->setCursor(Qt::PointingHandCursor);
     ClickFilter::onClick(banners_[std::size_t(i)],
                          [this, i] { handle([this, i] { gbanClick(program_.menu, i + 1); }); });
+    fixedParts_.emplace_back(banners_[std::size_t(i)], QRect(bannerLeft[i], 445, 130, 30));
   }
   leftbar_->installEventFilter(this);
   botbar_->installEventFilter(this);
@@ -88,19 +118,16 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   });
 
   videopanel_ = new MoviePanel(this);
-  videopanel_->setGeometry(164, 62, 320, 240);
   videopanel_->hide();
   videopanel_->onClick = [this, &m] { handle([&m] { videopanelClick(m); }); };
 
   textbox2_ = new QPlainTextEdit(this);
-  textbox2_->setGeometry(121, -200, 519, 81);
   textbox2_->setReadOnly(true);
   textbox2_->setFrameShape(QFrame::NoFrame);
   textbox2_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   textbox2_->setWordWrapMode(kTextPanelWrap);
   textbox2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   textbox2_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(74,74,74); color: white; }"));
-  textbox2_->setFont(textPanelFont());
   textbox2_->setFocusPolicy(Qt::NoFocus);
   textbox2_->setAccessibleName(QStringLiteral("Feature text"));
   textbox2_->hide();
@@ -129,6 +156,66 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   panel_->onClick = [this, &m] { handle([&m] { DXDraw1Click(m); }); };
 
   showBanners();
+  layOut();
+}
+
+QRect MainWindow::shown(QRect scene) const { return shownRect(scene, scale_).translated(origin_); }
+
+void MainWindow::setWindowScale(int scale) {
+  windowScale_ = std::max(1, scale);
+  layOut();
+}
+
+void MainWindow::setFullScreenView(bool on) {
+  if (on == isFullScreen()) return;
+  // The change of state lays the window out again.
+  if (on)
+    showFullScreen();
+  else
+    showNormal();
+}
+
+void MainWindow::layOut() {
+  const Menu& m = program_.menu;
+  const int scale = isFullScreen() ? fittingScale(kScene, size()) : windowScale_;
+  if (isFullScreen()) {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    origin_ = QPoint((width() - kScene.width() * scale) / 2, (height() - kScene.height() * scale) / 2);
+  } else {
+    origin_ = QPoint();
+    setFixedSize(kScene * scale);
+  }
+  scale_ = scale;
+  // The parts end at the scene's edge, also where black lies beyond it.
+  for (const auto& [part, place] : fixedParts_) part->setGeometry(shown(place & QRect(QPoint(), kScene)));
+  showPicture(leftbar_, m.leftbar, scale);
+  showPicture(botbar_, m.botbar, scale);
+  stage_->setScale(scale);
+  panel_->setScale(scale);
+  for (QLabel* caption : {credits_, config_}) caption->setFont(fittingFont(caption->text(), caption->size()));
+  videopanel_->setScale(scale);
+  videopanel_->setGeometry(shown(moviePanelPlace(m.videopanel)));
+  QFont text = textPanelFont();
+  text.setPixelSize(text.pixelSize() * scale);
+  textbox2_->setFont(text);
+  textbox2_->setGeometry(shown(textPanelPlace(m.textbox2)));
+  update();
+  if (onScaleChanged) onScaleChanged();
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+  // The scene on its grey, and black around it when full screen.
+  QPainter p(this);
+  const QRect scene = shown(QRect(QPoint(), kScene));
+  p.fillRect(scene, kSceneColour);
+  for (const QRect& around : QRegion(rect()).subtracted(scene)) p.fillRect(around, Qt::black);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Full screen, the window takes the screen's size once the window system has made it so.
+  if (isFullScreen()) layOut();
 }
 
 QWidget* MainWindow::sidePanel() const { return panel_; }
@@ -173,12 +260,16 @@ void MainWindow::sync() {
   }
   const auto policy = panel.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
   if (textbox2_->verticalScrollBarPolicy() != policy) textbox2_->setVerticalScrollBarPolicy(policy);
-  if (textbox2_->y() != panel.top) textbox2_->move(121, panel.top);
+  const QRect textPlace = shown(textPanelPlace(panel));
+  if (textbox2_->pos() != textPlace.topLeft()) textbox2_->move(textPlace.topLeft());
   if (textbox2_->isVisible() != panel.visible) textbox2_->setVisible(panel.visible);
-  if (videopanel_->x() != m.videopanel.left || videopanel_->y() != m.videopanel.top)
-    videopanel_->move(m.videopanel.left, m.videopanel.top);
+  const QRect moviePlace = shown(moviePanelPlace(m.videopanel));
+  if (videopanel_->pos() != moviePlace.topLeft()) videopanel_->move(moviePlace.topLeft());
   if (videopanel_->isVisible() != m.videopanel.visible) videopanel_->setVisible(m.videopanel.visible);
-  const QRect client(program_.mainPos, size());
+  if (isFullScreen()) return;
+  // A larger window keeps the middle the scene would have at its own size.
+  const QRect client(program_.mainPos + QPoint(kScene.width() - width(), kScene.height() - height()) / 2,
+                     size());
   if (!placedOnce_ || geometry().topLeft() != client.topLeft()) {
     setGeometry(client);
     placedOnce_ = true;
@@ -214,7 +305,11 @@ void MainWindow::pauseAdvertsUnlessShown() {
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::WindowStateChange) pauseAdvertsUnlessShown();
+  if (event->type() == QEvent::WindowStateChange) {
+    pauseAdvertsUnlessShown();
+    // Also when the window system, not F11, puts the window into full screen or out of it.
+    layOut();
+  }
   QWidget::changeEvent(event);
 }
 
@@ -237,6 +332,10 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::keyPress(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier) {
+    setFullScreenView(!isFullScreen());
+    return true;
+  }
   if (launcher_ && launcher_->isVisible()) {
     QCoreApplication::sendEvent(launcher_, event);
     return true;

@@ -2,6 +2,11 @@
 // The main window: the stage, the side panel, the bars, the banner slots, the movie panel and
 // the text panel, laid out at their fixed places. It forwards the pointer to the menu and
 // mirrors the menu's state after every event and every advance of the clock.
+//
+// The window may show its 639 x 482 scene a whole number of times larger: at the factor the
+// reader chose, or full screen (F11) at the largest factor that fits, centred on black. The
+// parts are placed and lettered at that factor and the pictures enlarged pixel by pixel; the
+// menu itself knows nothing of it.
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +16,8 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace vokt {
 
@@ -40,6 +47,18 @@ class MainWindow : public QWidget {
   // Keys that reach this window while the launcher is up go to the launcher.
   void setLauncher(QWidget* launcher) { launcher_ = launcher; }
 
+  // The factor of the window when it is not full screen (1 or more).
+  void setWindowScale(int scale);
+  // Full screen, or back to the window.
+  void setFullScreenView(bool on);
+  // The factor the scene is shown at now, and where its top left corner is in the window.
+  int scale() const { return scale_; }
+  QPoint sceneOrigin() const { return origin_; }
+  // Where a box of the scene shows in the window.
+  QRect shown(QRect scene) const;
+  // Runs whenever the factor or the scene's place changes.
+  std::function<void()> onScaleChanged;
+
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -48,6 +67,8 @@ class MainWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void handle(const std::function<void()>& handler);
@@ -60,6 +81,8 @@ class MainWindow : public QWidget {
   // A pointer that really moved takes the stage back from the keyboard.
   void pointerMoved();
   void announceKeyFocus();
+  // Places, letters and fills every part at the current factor.
+  void layOut();
 
   Program& program_;
   QLabel* leftbar_;
@@ -77,6 +100,11 @@ class MainWindow : public QWidget {
   QPoint keyCursor_;
   int announcedStageItem_ = -1;
   int announcedPanelItem_ = -1;
+  int windowScale_ = 1;
+  int scale_ = 1;
+  QPoint origin_;
+  // The parts that stand still, at their places in the scene.
+  std::vector<std::pair<QWidget*, QRect>> fixedParts_;
 };
 
 }  // namespace vokt

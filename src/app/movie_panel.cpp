@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace vokt {
 
@@ -17,6 +18,11 @@ void MoviePanel::setPlayer(MoviePlayer* player) {
   update();
 }
 
+void MoviePanel::setScale(int scale) {
+  scale_ = std::max(1, scale);
+  update();
+}
+
 void MoviePanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QImage* picture = player_ ? &player_->picture() : nullptr;
@@ -25,13 +31,14 @@ void MoviePanel::paintEvent(QPaintEvent*) {
     return;
   }
   // A picture of the panel's size covers it; a smaller one sits in the middle of black.
-  const QPoint at((width() - picture->width()) / 2, (height() - picture->height()) / 2);
-  const QRect placed(at, picture->size());
+  const QPoint at((width() / scale_ - picture->width()) / 2, (height() / scale_ - picture->height()) / 2);
+  const QRect placed(at * scale_, picture->size() * scale_);
   if (placed != rect()) {
     const QRegion around = QRegion(rect()).subtracted(placed);
     for (const QRect& r : around) p.fillRect(r, Qt::black);
   }
-  p.drawImage(at, *picture);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.drawImage(placed, *picture);
 }
 
 void MoviePanel::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // The black movie panel of the main window: it shows the movie player's picture centred on
-// black, and reports a click on it.
+// black, and reports a click on it. Shown larger, the picture is enlarged by the same whole
+// factor as the panel, pixel by pixel.
 
 #include <QPointer>
 #include <QWidget>
@@ -15,6 +16,7 @@ class MoviePanel : public QWidget {
  public:
   explicit MoviePanel(QWidget* parent = nullptr);
   void setPlayer(MoviePlayer* player);
+  void setScale(int scale);
   std::function<void()> onClick;
 
  protected:
@@ -25,6 +27,7 @@ class MoviePanel : public QWidget {
  private:
   QPointer<MoviePlayer> player_;
   bool pressed_ = false;
+  int scale_ = 1;
 };
 
 }  // namespace vokt

@@ -42,18 +42,20 @@ QImage SplashWindow::picture() {
   return image;
 }
 
-SplashWindow::SplashWindow(const QImage& picture) {
+SplashWindow::SplashWindow(const QImage& picture, int scale) {
   setWindowTitle(QStringLiteral("Loading... please wait."));
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint);
-  setFixedSize(Program::kClientWidth, Program::kClientHeight);
+  setFixedSize(Program::kClientWidth * scale, Program::kClientHeight * scale);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0x5E, 0x5E, 0x5E));
   setPalette(pal);
   auto* image = new QLabel(this);
-  image->setPixmap(QPixmap::fromImage(picture));
-  image->setGeometry(-2, 1, 640, 480);
+  image->setPixmap(QPixmap::fromImage(
+      scale == 1 ? picture
+                 : picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  image->setGeometry(-2 * scale, scale, 640 * scale, 480 * scale);
   ClickFilter::onClick(image, [this] {
     if (onPictureClick) onPictureClick();
   });

@@ -9,7 +9,8 @@ namespace vokt {
 class SplashWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit SplashWindow(const QImage& picture);
+  // Shown `scale` times its size, every pixel of the picture a sharp square.
+  explicit SplashWindow(const QImage& picture, int scale = 1);
   // A left click on the picture hands over to the main window.
   std::function<void()> onPictureClick;
   std::function<void()> onClose;

@@ -5,7 +5,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
+#include <algorithm>
+
+#include "platform/pixel_scale.h"
 
 namespace vokt {
 
@@ -35,12 +39,69 @@ void fitCaption(QAbstractButton& button) {
   }
 }
 
+namespace {
+
+const char* const kScaleProperty = "voktScale";
+const char* const kPlaceProperty = "voktPlaceAt1x";
+const char* const kFontProperty = "voktFontAt1x";
+
+// A picture control that shows its picture at its window's factor, from its top left corner.
+class PictureLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    const int scale = window()->property(kScaleProperty).toInt();
+    if (scale <= 1 || pixmap().isNull()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawPixmap(QRect(QPoint(), pixmap().size() * scale), pixmap());
+  }
+};
+
+}  // namespace
+
 QLabel* pictureLabel(QWidget* parent, QRect place) {
-  auto* label = new QLabel(parent);
+  auto* label = new PictureLabel(parent);
   label->setGeometry(place);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
+}
+
+void scaleWindow(QWidget& window, int scale) {
+  scale = std::max(1, scale);
+  if (window.property(kScaleProperty).toInt() == scale) return;
+  const bool fixed = window.minimumSize() == window.maximumSize();
+  if (!window.property(kPlaceProperty).isValid()) {
+    window.setProperty(kPlaceProperty, QRect(QPoint(), window.size()));
+    for (QWidget* part : window.findChildren<QWidget*>()) {
+      part->setProperty(kPlaceProperty, part->geometry());
+      part->setProperty(kFontProperty, part->font());
+    }
+  }
+  window.setProperty(kScaleProperty, scale);
+  const QSize size = window.property(kPlaceProperty).toRect().size() * scale;
+  if (fixed)
+    window.setFixedSize(size);
+  else
+    window.resize(size);
+  for (QWidget* part : window.findChildren<QWidget*>()) {
+    const QVariant place = part->property(kPlaceProperty);
+    if (!place.isValid()) continue;
+    part->setGeometry(shownRect(place.toRect(), scale));
+    QFont font = part->property(kFontProperty).value<QFont>();
+    if (font.pixelSize() > 0)
+      font.setPixelSize(font.pixelSize() * scale);
+    else
+      font.setPointSizeF(font.pointSizeF() * scale);
+    part->setFont(font);
+  }
+  if (!window.isVisible()) centreOnScreen(window);
 }
 
 void showStoredPicture(QLabel& label, const QString& resource) {

@@ -24,6 +24,11 @@ void fitCaption(QAbstractButton& button);
 
 // A picture control at a place of a window; presses go through to the window beneath.
 QLabel* pictureLabel(QWidget* parent, QRect place);
+
+// Shows a window laid out for 1x `scale` times larger: every part's place and lettering, and
+// the pictures of its picture controls pixel by pixel. The first call takes the window as it
+// stands for its 1x layout. A hidden window is centred again.
+void scaleWindow(QWidget& window, int scale);
 // Puts a picture stored with the program into a picture control the first time it is shown,
 // so that start-up does not pay for pictures nobody has opened yet.
 void showStoredPicture(QLabel& label, const QString& resource);

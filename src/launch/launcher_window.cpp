@@ -5,11 +5,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <algorithm>
+#include <utility>
 
 #include "launch/launcher.h"
 #include "platform/bitmap.h"
 #include "platform/click_filter.h"
 #include "platform/error_report.h"
+#include "platform/pixel_scale.h"
 #include "stage/stage_state.h"
 
 namespace vokt {
@@ -60,29 +63,45 @@ QImage drawButtonIcon() {
   return image;
 }
 
+const QRect kMorePlace(224, 216, 75, 17);
+const QRect kBackPlace(8, 216, 75, 17);
+// Just past X 320, so it is seen only on a feature picture wider than that.
+const QRect kLaunchFirstPlace(320, 6, 17, 19);
+const QSize kIconSize(51, 51);
+
+QRect entryButtonPlace(int k) {
+  return QRect(launcherButtonPos(k), QSize(kLauncherButtonWidth, kLauncherButtonHeight));
+}
+
+// The entry buttons at a factor: lettering, icon and margin grow with it.
+void letterEntryButton(QPushButton* button, int scale) {
+  button->setFont(pixelFont(16 * scale, true));
+  const QImage& icon = LauncherWindow::buttonIcon();
+  button->setIcon(QIcon(QPixmap::fromImage(
+      scale == 1 ? icon : icon.scaled(icon.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation))));
+  button->setIconSize(kIconSize * scale);
+  button->setStyleSheet(
+      QStringLiteral(
+          "QPushButton { color: rgb(255,128,0); background: transparent; border: none; text-align: left;"
+          " padding-left: %1px; }"
+          "QPushButton:hover, QPushButton:focus { background: rgba(255,255,255,28); }"
+          "QPushButton:pressed { background: rgba(0,0,0,40); }"
+          "QPushButton:disabled { color: rgb(140,110,80); }")
+          .arg(3 * scale));
+}
+
 QPushButton* entryButton(QWidget* parent) {
   auto* button = new QPushButton(parent);
   button->setFlat(true);
   button->setFocusPolicy(Qt::NoFocus);
-  button->setFont(pixelFont(16, true));
-  button->setIcon(QIcon(QPixmap::fromImage(LauncherWindow::buttonIcon())));
-  button->setIconSize(QSize(51, 51));
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral(
-      "QPushButton { color: rgb(255,128,0); background: transparent; border: none; text-align: left;"
-      " padding-left: 3px; }"
-      "QPushButton:hover, QPushButton:focus { background: rgba(255,255,255,28); }"
-      "QPushButton:pressed { background: rgba(0,0,0,40); }"
-      "QPushButton:disabled { color: rgb(140,110,80); }"));
   button->hide();
   ClickFilter::singlePresses(button);
   return button;
 }
 
-QPushButton* pageButton(QWidget* parent, const QString& caption, QRect place) {
+QPushButton* pageButton(QWidget* parent, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
-  button->setGeometry(place);
-  button->setFont(pixelFont(11, false));
   button->setFocusPolicy(Qt::NoFocus);
   button->hide();
   ClickFilter::singlePresses(button);
@@ -100,29 +119,25 @@ LauncherWindow::LauncherWindow(Menu& m, QWidget* mainWindow)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_(m),
       mainWindow_(mainWindow) {
-  setFont(pixelFont(11, false));
   setAutoFillBackground(false);
   resize(320, 240);
 
   for (int k = 1; k <= kLauncherButtons; ++k) {
     QPushButton* button = entryButton(this);
-    button->setGeometry(QRect(launcherButtonPos(k), QSize(kLauncherButtonWidth, kLauncherButtonHeight)));
     connect(button, &QPushButton::clicked, this, [this, k] { launchClick(k); });
     launch_[std::size_t(k - 1)] = button;
   }
 
-  // Sits just past X 320, so it is seen only on a feature picture wider than that.
   speedButton2_ = new QPushButton(QStringLiteral("Launch"), this);
   speedButton2_->setFlat(true);
   speedButton2_->setFocusPolicy(Qt::NoFocus);
-  speedButton2_->setGeometry(320, 6, 17, 19);
-  speedButton2_->setFont(pixelFont(11, false));
   speedButton2_->setStyleSheet(QStringLiteral("QPushButton { color: black; border: none; padding: 0; }"));
   ClickFilter::singlePresses(speedButton2_);
   connect(speedButton2_, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
 
-  more_ = pageButton(this, QStringLiteral("MORE"), QRect(224, 216, 75, 17));
-  back_ = pageButton(this, QStringLiteral("BACK"), QRect(8, 216, 75, 17));
+  more_ = pageButton(this, QStringLiteral("MORE"));
+  back_ = pageButton(this, QStringLiteral("BACK"));
+  layOut();
   connect(more_, &QPushButton::clicked, this, [this] { moreClick(); });
   connect(back_, &QPushButton::clicked, this, [this] { backClick(); });
 
@@ -140,14 +155,38 @@ LauncherWindow::LauncherWindow(Menu& m, QWidget* mainWindow)
 
 LauncherWindow::~LauncherWindow() = default;
 
+void LauncherWindow::setScale(int scale, QPoint origin) {
+  origin_ = origin;
+  if (std::max(1, scale) == scale_) return;
+  scale_ = std::max(1, scale);
+  layOut();
+}
+
+void LauncherWindow::layOut() {
+  const QFont small = pixelFont(11 * scale_, false);
+  setFont(small);
+  for (int k = 1; k <= kLauncherButtons; ++k) {
+    QPushButton* button = launchButton(k);
+    letterEntryButton(button, scale_);
+    button->setGeometry(shownRect(entryButtonPlace(k), scale_));
+  }
+  const std::pair<QPushButton*, QRect> smallButtons[] = {
+      {speedButton2_, kLaunchFirstPlace}, {more_, kMorePlace}, {back_, kBackPlace}};
+  for (const auto& [button, place] : smallButtons) {
+    button->setGeometry(shownRect(place, scale_));
+    button->setFont(small);
+  }
+  update();
+}
+
 void LauncherWindow::openLauncher() {
-  const QSize size = launcherSize(m_);
+  const QSize size = launcherSize(m_) * scale_;
   // Without a feature picture there is nothing to lay the window over; it stays hidden and
   // the caller lets the stage run on.
   if (size.isEmpty()) return;
 
   setWindowTitle(m_.maps.caption);
-  const QPoint client = launcherClientPoint(m_);
+  const QPoint client = origin_ + launcherClientPoint(m_) * scale_;
   const QPoint screen = mainWindow_ ? mainWindow_->mapToGlobal(client) : client;
   setGeometry(QRect(screen, size));
 
@@ -200,7 +239,7 @@ void LauncherWindow::ResetLauncherButtons() {
   keyButton_ = 0;
   for (int k = 1; k <= kLauncherButtons; ++k) {
     QPushButton* button = launchButton(k);
-    button->move(launcherButtonPos(k));
+    button->move(launcherButtonPos(k) * scale_);
     button->hide();
   }
 }
@@ -324,6 +363,8 @@ void LauncherWindow::handle(const std::function<void()>& handler) {
 void LauncherWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), kWindowColour);
+  p.scale(scale_, scale_);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (fadeLevel_ < 1.0) {
     p.setOpacity(1.0 - fadeLevel_);
     p.drawImage(0, 0, from_);

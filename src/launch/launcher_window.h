@@ -1,7 +1,9 @@
 #pragma once
 // The file launcher window: a borderless, always-on-top window laid exactly over the feature
 // picture. It cross-fades from the picture into its background, then shows a large button
-// per entry, three at a time. While it is up the stage stands still.
+// per entry, three at a time. While it is up the stage stands still. When the main window
+// shows its scene larger, the launcher is as many times larger, its pictures enlarged pixel
+// by pixel.
 
 #include <QImage>
 #include <QPointer>
@@ -34,6 +36,12 @@ class LauncherWindow : public QWidget {
 
   // Runs after each of the window's own events (the program pumps its clock there).
   std::function<void()> afterEvent;
+
+  // The main window shows its scene `scale` times larger with the scene's top left corner at
+  // `origin` of the window. The buttons follow at once, the window's size and place at its
+  // next opening.
+  void setScale(int scale, QPoint origin);
+  int scale() const { return scale_; }
 
   // The fade lasts this long; 0 ends it as soon as it starts.
   void setFadeDurationMs(int ms) { fadeMs_ = ms; }
@@ -72,6 +80,8 @@ class LauncherWindow : public QWidget {
   void backClick();
   void chooseByKey(int step);
   void handle(const std::function<void()>& handler);
+  // Places and letters the buttons at the factor.
+  void layOut();
 
   Menu& m_;
   QPointer<QWidget> mainWindow_;
@@ -88,6 +98,8 @@ class LauncherWindow : public QWidget {
   QTimer timer1_;
   int page_ = 0;
   int keyButton_ = 0;
+  int scale_ = 1;
+  QPoint origin_;
 };
 
 }  // namespace vokt

@@ -1,5 +1,8 @@
 #pragma once
-// Shows a drawing area's presented picture and reports the pointer over it.
+// Shows a drawing area's presented picture and reports the pointer over it. The picture may be
+// shown a whole number of times larger: the area still composes at its own size, and only the
+// boxes a present changed are enlarged, pixel by pixel, as they are painted. The pointer is
+// reported in the area's own pixels whatever the factor.
 
 #include <QWidget>
 #include <functional>
@@ -17,6 +20,9 @@ class DrawAreaWidget : public QWidget {
   // Any button; the second press of a double click is none.
   std::function<void(Qt::MouseButton button, int x, int y)> onMouseDown;
   std::function<void()> onClick;  // a left press and release over the area
+  // Shows the area `scale` times its size (1 or more).
+  void setScale(int scale);
+  int scale() const { return scale_; }
   // How many times the area has been painted onto the window (for the frame benchmarks).
   int paintCount() const { return paints_; }
 
@@ -28,6 +34,7 @@ class DrawAreaWidget : public QWidget {
  private:
   DrawArea& area_;
   int paints_ = 0;
+  int scale_ = 1;
 };
 
 }  // namespace vokt

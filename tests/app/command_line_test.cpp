@@ -1,5 +1,7 @@
 // The program's command line, by running the built program as a user would, with no display.
 
+#include "app/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -80,6 +82,7 @@ TEST(CommandLine, MistakesExitWithStatusTwoAndOpenNoWindow) {
       {{file}, QStringLiteral("vokt: %1 is not a folder").arg(file), false},
       {{QStringLiteral("--check"), missing}, QStringLiteral("vokt: %1 is not a folder").arg(missing), false},
       {{kSampleDisc, kSampleDisc}, QStringLiteral("vokt: one disc at a time: %1 %1").arg(kSampleDisc), true},
+      {{QStringLiteral("--scale")}, QStringLiteral("vokt: Missing value after '--scale'."), true},
   };
   for (const Case& c : cases) {
     const Outcome run = vokt(c.arguments);
@@ -88,6 +91,42 @@ TEST(CommandLine, MistakesExitWithStatusTwoAndOpenNoWindow) {
     EXPECT_EQ(run.err.section(QLatin1Char('\n'), 0, 0), c.firstLine) << args.toStdString();
     EXPECT_EQ(run.err.contains(QLatin1String("Usage: vokt")), c.usage) << args.toStdString();
     EXPECT_EQ(run.out, QString()) << args.toStdString();
+  }
+}
+
+// The window's factor: a whole number the screen can hold, or the program says what it takes.
+TEST(CommandLine, ScaleAndFullScreen) {
+  struct Case {
+    QStringList arguments;
+    int scale;  // 0: refused
+    bool fullScreen;
+  };
+  const Case cases[] = {
+      {{}, 1, false},
+      {{QStringLiteral("--scale"), QStringLiteral("3")}, 3, false},
+      {{QStringLiteral("--scale=8"), QStringLiteral("--fullscreen")}, 8, true},
+      {{QStringLiteral("--fullscreen")}, 1, true},
+      {{QStringLiteral("--scale"), QStringLiteral("0")}, 0, false},
+      {{QStringLiteral("--scale"), QStringLiteral("9")}, 0, false},
+      {{QStringLiteral("--scale"), QStringLiteral("1.5")}, 0, false},
+      {{QStringLiteral("--scale"), QStringLiteral("two")}, 0, false},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line =
+        parseCommandLine(QStringList{QStringLiteral("vokt")} + c.arguments + QStringList{kSampleDisc}, {});
+    const std::string args = c.arguments.join(QLatin1Char(' ')).toStdString();
+    if (c.scale == 0) {
+      EXPECT_EQ(line.action, CommandLine::Action::Fail) << args;
+      EXPECT_EQ(line.text, QStringLiteral("vokt: --scale takes a whole number from 1 to 8, not \"%1\"")
+                               .arg(c.arguments.last()))
+          << args;
+      EXPECT_TRUE(line.withUsage) << args;
+      continue;
+    }
+    EXPECT_EQ(line.action, CommandLine::Action::Menu) << args;
+    EXPECT_EQ(line.scale, c.scale) << args;
+    EXPECT_EQ(line.fullScreen, c.fullScreen) << args;
+    EXPECT_EQ(line.disc, kSampleDisc) << args;
   }
 }
 

@@ -1,16 +1,24 @@
 // The main window's own widgets: its adverts animate only while the window can be seen; a
 // banner slot opens its link at a left click on it, once for a double click, and not at
 // another button or a press dragged off the slot; a double click on a side-panel header opens
-// it and leaves it open, and one on a bottom label opens its dialog once.
+// it and leaves it open, and one on a bottom label opens its dialog once. Shown larger or full
+// screen, every part keeps its place in the scene and the pointer reaches the same pixels.
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <algorithm>
+#include <iterator>
 
+#include "app/movie_panel.h"
+#include "app/program.h"
 #include "platform/draw_area_widget.h"
 #include "support/fixture_disc.h"
 #include "support/mouse.h"
@@ -122,6 +130,79 @@ TEST(MainWindow, ADoubleClickOnTheSidePanelOrALabelIsOneClick) {
   window.onCreditsClick = [&] { ++credits; };
   clickWith(window.creditsLabel(), Qt::LeftButton, QPointF(5, 5), QPointF(5, 5), true);
   EXPECT_EQ(credits, 1);
+}
+
+
+TEST(MainWindow, ShownLargerEveryPartAndThePointerKeepTheirPlaces) {
+  FixtureDisc disc;
+  disc.makeMinimal(3);
+  TestProgram t(disc.root());
+  t.start();
+  MainWindow window(*t.program);
+  window.show();
+  t.m.textbox2.visible = true;
+  t.m.textbox2.top = 371;
+  window.sync();
+  const std::pair<const char*, QWidget*> parts[] = {{"stage", window.stage()},
+                                                    {"side panel", window.sidePanel()},
+                                                    {"movie panel", window.videoPanel()},
+                                                    {"text panel", window.textPanel()},
+                                                    {"credits", window.creditsLabel()},
+                                                    {"config", window.configLabel()}};
+  std::vector<QRect> at1x;
+  for (const auto& part : parts) at1x.push_back(part.second->geometry());
+  for (const int scale : {2, 3, 1}) {
+    window.setWindowScale(scale);
+    window.sync();
+    EXPECT_EQ(window.size(), QSize(639, 482) * scale) << scale;
+    for (std::size_t i = 0; i < std::size(parts); ++i)
+      EXPECT_EQ(parts[i].second->geometry(), QRect(at1x[i].topLeft() * scale, at1x[i].size() * scale))
+          << parts[i].first << " x" << scale;
+    EXPECT_EQ(window.textPanel()->font().pixelSize(), 13 * scale) << scale;
+
+    // The last screen pixel of a stage pixel's square still points at that pixel.
+    const QPointF last(scale - 1, scale - 1);
+    sendMouse(window.stage(), QEvent::MouseMove, Qt::NoButton, QPointF(200, 100) * scale + last);
+    EXPECT_EQ(QPoint(t.m.MouseX, t.m.MouseY), QPoint(200, 100)) << scale;
+    clickWith(window.sidePanel(), Qt::LeftButton, QPointF(10, 37) * scale + last, QPointF(10, 37) * scale + last);
+    EXPECT_EQ(t.m.PanelClickY, 37) << scale;
+  }
+}
+
+// F11 goes full screen: the largest whole factor that fits, the scene in the middle of the
+// screen; F11 again gives back the window at the reader's factor.
+TEST(MainWindow, F11SwitchesFullScreenWithTheSceneInTheMiddle) {
+  FixtureDisc disc;
+  disc.makeMinimal(3);
+  TestProgram t(disc.root());
+  t.start();
+  MainWindow window(*t.program);
+  window.show();
+  const QRect stage1x = window.stage()->geometry();
+  auto f11 = [&window] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+    settle();
+  };
+  f11();
+  ASSERT_TRUE(window.isFullScreen());
+  const QSize screen = window.screen()->geometry().size();
+  EXPECT_EQ(window.size(), screen);
+  const int scale = window.scale();
+  EXPECT_EQ(scale, std::max(1, std::min(screen.width() / 639, screen.height() / 482)));
+  const QPoint origin((screen.width() - 639 * scale) / 2, (screen.height() - 482 * scale) / 2);
+  EXPECT_EQ(window.sceneOrigin(), origin);
+  EXPECT_EQ(window.stage()->geometry(), QRect(origin + stage1x.topLeft() * scale, stage1x.size() * scale));
+  // Around the scene, black; the scene's own grey inside.
+  const QImage shown = window.grab().toImage();
+  EXPECT_EQ(shown.pixel(0, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(shown.pixel(origin.x() + 300 * scale, origin.y() + 482 * scale - 1), qRgb(0x5A, 0x5A, 0x5A));
+
+  f11();
+  EXPECT_FALSE(window.isFullScreen());
+  EXPECT_EQ(window.scale(), 1);
+  EXPECT_EQ(window.size(), QSize(639, 482));
+  EXPECT_EQ(window.stage()->geometry(), stage1x);
 }
 
 }  // namespace

@@ -204,6 +204,56 @@ TEST(CreditsDialog, WidgetsAtTheirPlaces) {
   EXPECT_FALSE(config.isVisible());
 }
 
+// The dialogs shown twice their size: every part at twice its place, the lettering twice as
+// large, every picture pixel a 2 x 2 square; and back at 1x as they were.
+TEST(CreditsDialog, ShownLargerTheDialogsGrowPixelByPixel) {
+  Fixture f;
+  CreditsDialog credits(f.t->m, kLinks);
+  credits.Label2Click();
+  ProgramVolume volume;
+  ConfigDialog config(f.t->m, volume);
+  config.Label3Click();
+  MusicCreditsWindow music(f.t->m, kLinks);
+  music.open();
+  for (QWidget* dialog : std::initializer_list<QWidget*>{&credits, &config, &music}) {
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    QApplication::processEvents();
+    const QImage at1x = dialog->grab().toImage();
+    const QSize size1x = dialog->size();
+    std::vector<std::pair<QWidget*, std::pair<QRect, int>>> parts;
+    for (QWidget* part : dialog->findChildren<QWidget*>())
+      parts.push_back({part, {part->geometry(), part->font().pixelSize()}});
+
+    scaleWindow(*dialog, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->size(), size1x * 2);
+    for (const auto& [part, was] : parts) {
+      EXPECT_EQ(part->geometry(), QRect(was.first.topLeft() * 2, was.first.size() * 2));
+      if (was.second > 0) {
+        EXPECT_EQ(part->font().pixelSize(), was.second * 2);
+      }
+    }
+    const QImage at2x = dialog->grab().toImage();
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->pixmap().isNull()) continue;
+      const QRect picture =
+          QRect(label->mapTo(dialog, QPoint()) / 2, label->pixmap().size()) & QRect(QPoint(), size1x);
+      int amiss = 0;
+      for (int y = picture.top(); y <= picture.bottom(); ++y)
+        for (int x = picture.left(); x <= picture.right(); ++x)
+          for (const QPoint in : {QPoint(0, 0), QPoint(1, 1)})
+            if (at2x.pixel(QPoint(x, y) * 2 + in) != at1x.pixel(x, y)) ++amiss;
+      EXPECT_EQ(amiss, 0);
+    }
+
+    scaleWindow(*dialog, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->size(), size1x);
+    for (const auto& [part, was] : parts) EXPECT_EQ(part->geometry(), was.first);
+    EXPECT_EQ(dialog->grab().toImage(), at1x);
+  }
+}
+
 // "CREDITS     " and "CONFIG" show their whole words in their 13-pixel-high boxes, and a
 // click on them opens their dialogs.
 TEST(CreditsDialog, MainWindowLabelsShowTheirWordsAndOpenTheDialogs) {

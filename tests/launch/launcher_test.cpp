@@ -131,6 +131,24 @@ TEST(Launcher, LiesExactlyOverTheFeaturePicture) {
   }
 }
 
+// Over a main window showing its scene twice its size, 30 and 20 pixels in from the window's
+// corner, the launcher is twice its size over the picture shown there, its buttons too, and
+// they stay so when it pages on.
+TEST(Launcher, ShownLargerLiesOverThePictureShownLarger) {
+  LauncherFixture f;
+  f.window.setScale(2, QPoint(30, 20));
+  f.entries(7, 7);
+  f.open();
+  EXPECT_EQ(f.window.geometry(),
+            QRect(QPoint(100 + 30 + (121 + 40 + 8) * 2, 50 + 20 + (31 + 7) * 2), QSize(640, 480)));
+  EXPECT_EQ(f.window.launchButton(1)->geometry(), QRect(16, 64, 590, 114));
+  EXPECT_EQ(f.window.moreButton()->geometry(), QRect(448, 432, 150, 34));
+  f.window.moreButton()->click();
+  EXPECT_EQ(f.window.launchButton(3)->geometry(), QRect(16, 288, 590, 114));
+  EXPECT_EQ(f.window.launchButton(1)->iconSize(), QSize(102, 102));
+  EXPECT_EQ(f.window.launchButton(1)->font().pixelSize(), 32);
+}
+
 TEST(Launcher, WithoutAWindowToShowTheStageRunsOn) {
   // No launcher connected at all.
   {

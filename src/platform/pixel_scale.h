@@ -1,0 +1,28 @@
+#pragma once
+// Showing the program's 1x pictures larger by a whole factor: every picture pixel becomes a
+// square of factor x factor screen pixels, copied, never blended. The menu keeps working in
+// its own pixels; only the widgets that show it, and the pointer coming back, know the factor.
+
+#include <QPointF>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+
+namespace vokt {
+
+// The largest whole factor at which `picture` fits inside `screen`; 1 when even 1x does not.
+int fittingScale(QSize picture, QSize screen);
+
+// The picture pixel under a pointer at `shown` on a widget showing the picture `scale` times
+// larger: the pixel whose square holds the point. Pointer positions come in fractions of a
+// pixel on a screen of device pixel ratio 2; the square holds them too, so nothing is rounded
+// into the neighbouring pixel.
+QPoint picturePoint(QPointF shown, int scale);
+
+// Where a box of the picture shows, and back: the smallest box of the picture that covers a
+// box of the widget.
+QRect shownRect(QRect picture, int scale);
+QRect pictureRect(QRect shown, int scale);
+QRegion shownRegion(const QRegion& picture, int scale);
+
+}  // namespace vokt
