@@ -196,10 +196,17 @@ void MainWindow::layOut() {
   for (QLabel* caption : {credits_, config_}) caption->setFont(fittingFont(caption->text(), caption->size()));
   videopanel_->setScale(scale);
   videopanel_->setGeometry(shown(moviePanelPlace(m.videopanel)));
-  QFont text = textPanelFont();
-  text.setPixelSize(text.pixelSize() * scale);
-  textbox2_->setFont(text);
-  textbox2_->setGeometry(shown(textPanelPlace(m.textbox2)));
+  QFont lettering = textPanelFont();
+  lettering.setPixelSize(lettering.pixelSize() * scale);
+  textbox2_->setFont(lettering);
+  const QRect text = shown(textPanelPlace(m.textbox2));
+  textbox2_->setGeometry(text);
+  // The panel reaches a column past the scene; full screen, that column would lie on the black.
+  const int inside = shown(QRect(QPoint(), kScene)).right() + 1 - text.left();
+  if (inside < text.width())
+    textbox2_->setMask(QRect(0, 0, inside, text.height()));
+  else
+    textbox2_->clearMask();
   update();
   if (onScaleChanged) onScaleChanged();
 }
