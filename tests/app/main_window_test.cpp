@@ -132,7 +132,6 @@ TEST(MainWindow, ADoubleClickOnTheSidePanelOrALabelIsOneClick) {
   EXPECT_EQ(credits, 1);
 }
 
-
 TEST(MainWindow, ShownLargerEveryPartAndThePointerKeepTheirPlaces) {
   FixtureDisc disc;
   disc.makeMinimal(3);
