@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
@@ -76,25 +77,30 @@ struct SoundPorts : vokt::MenuPorts {
   vokt::StreamingMusicPlayer player{programVolume};
 };
 
-// Records the monitor of the default sink as 16-bit mono at the track's rate.
+// Records the monitor of the default sink as 16-bit mono at the track's rate, into a file:
+// the recording never passes through this process, whose processor time is measured.
 class Monitor {
  public:
   bool start() {
     const QString parec = QStandardPaths::findExecutable(QStringLiteral("parec"));
-    if (parec.isEmpty()) return false;
+    if (parec.isEmpty() || !dir_.isValid()) return false;
+    file_.setFileName(dir_.filePath(QStringLiteral("monitor.raw")));
+    process_.setStandardOutputFile(file_.fileName());
     process_.start(parec, {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
                            QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
                            QStringLiteral("--rate=%1").arg(kRate), QStringLiteral("--latency-msec=10")});
-    return process_.waitForStarted(2000);
+    return process_.waitForStarted(2000) && file_.open(QIODevice::ReadOnly);
   }
   // Everything recorded since the last call.
-  QByteArray take() { return process_.readAllStandardOutput(); }
+  QByteArray take() { return file_.readAll(); }
   ~Monitor() {
     process_.kill();
     process_.waitForFinished(2000);
   }
 
  private:
+  QTemporaryDir dir_;
+  QFile file_;
   QProcess process_;
 };
 
