@@ -109,7 +109,7 @@ LoopingWaveSource::LoopingWaveSource(std::unique_ptr<WaveFile> file, std::int64_
   format_.setSampleRate(file->sampleRate());
   format_.setChannelCount(file->channels());
   format_.setSampleFormat(QAudioFormat::Int16);
-  const std::int64_t frames = std::max<std::int64_t>(file->sampleRate() / 2, kChunkFrames);
+  const std::int64_t frames = std::max<std::int64_t>(std::int64_t(file->sampleRate()) * 2, kChunkFrames);
   r.samples.resize(std::size_t(frames * r.channels));
   r.file = std::move(file);
   if (frame > 0 && frame < r.file->frames() && r.file->seek(frame)) r.nextFrame = frame;
@@ -126,6 +126,8 @@ LoopingWaveSource::~LoopingWaveSource() {
   ring_->closed = true;
 }
 
+// The worker is woken only once half the ring is free: about once a second while music plays,
+// each time for a long read, rather than for every few milliseconds the output takes.
 void LoopingWaveSource::readAhead() {
   {
     std::lock_guard lock(ring_->mutex);

@@ -1,7 +1,7 @@
 #pragma once
 // The sound of a wave file for a pulled output, looped without end: interleaved 16-bit samples
 // at the file's own rate and channel count. The file is read ahead on a worker thread into a
-// ring of half a second, so a pull only copies what is there and never waits on the file; the
+// ring of two seconds, so a pull only copies what is there and never waits on the file; the
 // end of the sound joins its start sample for sample.
 
 #include <QAudioFormat>

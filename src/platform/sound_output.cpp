@@ -3,6 +3,7 @@
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <algorithm>
 
 #include "platform/program_volume.h"
 
@@ -12,6 +13,7 @@ SoundOutput::SoundOutput(ProgramVolume& volume, QObject* parent) : QObject(paren
   connect(&volume_, &ProgramVolume::gainChanged, this, [this](double gain) {
     if (sink_) sink_->setVolume(gain);
   });
+  connect(&feeder_, &QTimer::timeout, this, &SoundOutput::feed);
 }
 
 SoundOutput::~SoundOutput() {
@@ -20,25 +22,48 @@ SoundOutput::~SoundOutput() {
 
 bool SoundOutput::deviceAvailable() { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
-bool SoundOutput::start(const QAudioFormat& format, QIODevice* source) {
+bool SoundOutput::start(const QAudioFormat& format, QIODevice* source, qint64 bufferUs) {
   stop();
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
   if (device.isNull() || !source || !format.isValid() || !device.isFormatSupported(format)) return false;
   format_ = format;
   sink_ = std::make_unique<QAudioSink>(device, format);
   sink_->setVolume(volume_.gain());
-  // A fifth of a second ahead: enough to ride out a busy moment of the user-interface thread,
-  // which the output pulls on.
-  sink_->setBufferSize(format.bytesForDuration(200000));
-  sink_->start(source);
-  if (sink_->error() != QAudio::NoError) {
+  sink_->setBufferSize(format.bytesForDuration(bufferUs));
+  // We write into the output ourselves: its own pulling waits a period before the first
+  // read, and then wakes the user-interface thread for every few milliseconds of sound.
+  input_ = sink_->start();
+  if (!input_ || sink_->error() != QAudio::NoError) {
     stop();
     return false;
   }
+  source_ = source;
+  connect(source, &QIODevice::readyRead, this, &SoundOutput::feed);
+  // Four top-ups per buffer: a late one still finds sound buffered.
+  feeder_.start(int(std::max<qint64>(bufferUs / 4000, 1)));
+  feed();
   return true;
 }
 
+void SoundOutput::feed() {
+  if (!input_ || !source_ || sink_->state() == QAudio::SuspendedState) return;
+  const int frameBytes = std::max(format_.bytesPerFrame(), 1);
+  qsizetype room = sink_->bytesFree() / frameBytes * frameBytes;
+  if (chunk_.size() < room) chunk_.resize(room);
+  while (room > 0) {
+    const qint64 got = source_->read(chunk_.data(), room);
+    if (got <= 0) break;
+    const qint64 put = input_->write(chunk_.constData(), got);
+    if (put < got) break;  // the output failed; it reports that itself
+    room -= got;
+  }
+}
+
 void SoundOutput::stop() {
+  feeder_.stop();
+  if (source_) disconnect(source_, &QIODevice::readyRead, this, &SoundOutput::feed);
+  source_ = nullptr;
+  input_ = nullptr;
   if (!sink_) return;
   sink_->stop();
   // Deleting a sink runs the event loop for a moment (the sound system's last callbacks);
@@ -47,14 +72,19 @@ void SoundOutput::stop() {
 }
 
 void SoundOutput::suspend() {
-  if (sink_) sink_->suspend();
+  if (!sink_) return;
+  feeder_.stop();
+  sink_->suspend();
 }
 
 void SoundOutput::resume() {
-  if (sink_) sink_->resume();
+  if (!sink_) return;
+  sink_->resume();
+  feeder_.start();
+  feed();
 }
 
-// A pull that came up short (an underrun) leaves the stream running: it picks up again.
+// An underrun (the source ran dry for a moment) leaves the stream running: it picks up again.
 bool SoundOutput::running() const {
   return sink_ && (sink_->error() == QAudio::NoError || sink_->error() == QAudio::UnderrunError) &&
          sink_->state() != QAudio::StoppedState;

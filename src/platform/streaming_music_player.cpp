@@ -6,6 +6,14 @@
 #include "platform/wave_file.h"
 
 namespace vokt {
+namespace {
+
+// Half a second buffered in the output: it is topped up a few times a second, and a busy
+// user-interface thread does not starve it. Stopping drops what is buffered, and the saved
+// position is what was heard, so neither waits on this.
+constexpr qint64 kBufferUs = 500000;
+
+}  // namespace
 
 StreamingMusicPlayer::StreamingMusicPlayer(ProgramVolume& volume) : output_(volume) {}
 
@@ -26,7 +34,7 @@ bool StreamingMusicPlayer::play(const QString& file, std::int64_t byteOffset) {
   sampleRate_ = wave->sampleRate();
   startFrame_ = wave->frameAt(byteOffset);
   source_ = std::make_unique<LoopingWaveSource>(std::move(wave), startFrame_);
-  if (!output_.start(source_->format(), source_.get())) {
+  if (!output_.start(source_->format(), source_.get(), kBufferUs)) {
     source_.reset();
     return false;
   }
