@@ -1,6 +1,7 @@
 #include "launch/launcher_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -157,9 +158,18 @@ LauncherWindow::~LauncherWindow() = default;
 
 void LauncherWindow::setScale(int scale, QPoint origin) {
   origin_ = origin;
-  if (std::max(1, scale) == scale_) return;
-  scale_ = std::max(1, scale);
-  layOut();
+  if (std::max(1, scale) != scale_) {
+    scale_ = std::max(1, scale);
+    layOut();
+  }
+  const QRect place = placeOverPicture();
+  if (isVisible() && !place.isEmpty()) setGeometry(place);
+}
+
+QRect LauncherWindow::placeOverPicture() const {
+  const QSize size = launcherSize(m_) * scale_;
+  const QPoint client = origin_ + launcherClientPoint(m_) * scale_;
+  return QRect(mainWindow_ ? mainWindow_->mapToGlobal(client) : client, size);
 }
 
 void LauncherWindow::layOut() {
@@ -180,15 +190,13 @@ void LauncherWindow::layOut() {
 }
 
 void LauncherWindow::openLauncher() {
-  const QSize size = launcherSize(m_) * scale_;
+  const QRect place = placeOverPicture();
   // Without a feature picture there is nothing to lay the window over; it stays hidden and
   // the caller lets the stage run on.
-  if (size.isEmpty()) return;
+  if (place.isEmpty()) return;
 
   setWindowTitle(m_.maps.caption);
-  const QPoint client = origin_ + launcherClientPoint(m_) * scale_;
-  const QPoint screen = mainWindow_ ? mainWindow_->mapToGlobal(client) : client;
-  setGeometry(QRect(screen, size));
+  setGeometry(place);
 
   // Without its background the launcher still works, over its plain colour. The reader is
   // told once, not at every opening.
@@ -308,6 +316,10 @@ void LauncherWindow::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Escape:
       handle([this] { FormClose(); });
+      break;
+    case Qt::Key_F11:
+      // Full screen belongs to the main window, whichever of the two has the keys.
+      if (mainWindow_) QCoreApplication::sendEvent(mainWindow_, event);
       break;
     default:
       QWidget::keyPressEvent(event);

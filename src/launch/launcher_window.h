@@ -38,8 +38,7 @@ class LauncherWindow : public QWidget {
   std::function<void()> afterEvent;
 
   // The main window shows its scene `scale` times larger with the scene's top left corner at
-  // `origin` of the window. The buttons follow at once, the window's size and place at its
-  // next opening.
+  // `origin` of the window; the launcher, open or not, follows.
   void setScale(int scale, QPoint origin);
   int scale() const { return scale_; }
 
@@ -82,6 +81,8 @@ class LauncherWindow : public QWidget {
   void handle(const std::function<void()>& handler);
   // Places and letters the buttons at the factor.
   void layOut();
+  // Over the feature picture as the main window shows it; empty without a picture.
+  QRect placeOverPicture() const;
 
   Menu& m_;
   QPointer<QWidget> mainWindow_;

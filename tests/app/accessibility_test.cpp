@@ -68,21 +68,24 @@ TEST_F(SampleDisc, ThumbnailsAreNamedByTheirFeaturesTitles) {
   EXPECT_EQ(names(stage), titles);
   EXPECT_FALSE(titles.contains(QString()));
 
-  // Each stands where its thumbnail is drawn, and the reader's point finds it there.
-  for (int i = 0; i < stage->childCount(); ++i) {
-    const SpriteRec& thumb = m().FeatureSprites[std::size_t(i)];
-    const QRect place(window->stage()->mapToGlobal(QPoint(thumb.X, thumb.Y)),
-                      QSize(thumb.width(), thumb.height()));
-    EXPECT_EQ(stage->child(i)->rect(), place) << i;
-    EXPECT_EQ(stage->indexOfChild(stage->child(i)), i);
-  }
-  const SpriteRec& last = m().FeatureSprites[15];
-  if (last.X > 0 && last.right() < kStageWidth) {
-    QAccessibleInterface* found =
-        stage->childAt(window->stage()->mapToGlobal(QPoint(last.X + 5, last.Y + 5)).x(),
-                       window->stage()->mapToGlobal(QPoint(last.X + 5, last.Y + 5)).y());
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->text(QAccessible::Name), titles[15]);
+  // Each stands where its thumbnail is shown, at 1x and in a window twice the size, and the
+  // reader's point finds it there.
+  for (const int scale : {1, 2}) {
+    window->setWindowScale(scale);
+    for (int i = 0; i < stage->childCount(); ++i) {
+      const SpriteRec& thumb = m().FeatureSprites[std::size_t(i)];
+      const QRect place(window->stage()->mapToGlobal(QPoint(thumb.X, thumb.Y) * scale),
+                        QSize(thumb.width(), thumb.height()) * scale);
+      EXPECT_EQ(stage->child(i)->rect(), place) << i << " x" << scale;
+      EXPECT_EQ(stage->indexOfChild(stage->child(i)), i);
+    }
+    const SpriteRec& last = m().FeatureSprites[15];
+    if (last.X > 0 && last.right() < kStageWidth) {
+      const QPoint point = window->stage()->mapToGlobal(QPoint(last.X + 5, last.Y + 5) * scale);
+      QAccessibleInterface* found = stage->childAt(point.x(), point.y());
+      ASSERT_NE(found, nullptr) << scale;
+      EXPECT_EQ(found->text(QAccessible::Name), titles[15]) << scale;
+    }
   }
 }
 

@@ -147,6 +147,11 @@ TEST(Launcher, ShownLargerLiesOverThePictureShownLarger) {
   EXPECT_EQ(f.window.launchButton(3)->geometry(), QRect(16, 288, 590, 114));
   EXPECT_EQ(f.window.launchButton(1)->iconSize(), QSize(102, 102));
   EXPECT_EQ(f.window.launchButton(1)->font().pixelSize(), 32);
+
+  // Back at 1x while it is open (the reader left full screen), it lies over the picture again.
+  f.window.setScale(1, QPoint());
+  EXPECT_EQ(f.window.geometry(), QRect(QPoint(100 + 121 + 40 + 8, 50 + 31 + 7), QSize(320, 240)));
+  EXPECT_EQ(f.window.launchButton(3)->geometry(), QRect(8, 144, 295, 57));
 }
 
 TEST(Launcher, WithoutAWindowToShowTheStageRunsOn) {
