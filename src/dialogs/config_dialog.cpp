@@ -14,6 +14,7 @@
 #include <QStyleFactory>
 
 #include "control/control_list.h"
+#include "dialogs/close_on_escape.h"
 #include "dialogs/dialog_widgets.h"
 #include "media/music.h"
 #include "platform/error_report.h"
@@ -113,6 +114,7 @@ ConfigDialog::ConfigDialog(Menu& m, VolumeControl& volume, QWidget* parent)
       m_(m),
       steps_(m, volume) {
   setWindowTitle(QStringLiteral("Tessaly Disc Settings"));
+  closeOnEscape(this);
   setFixedSize(374, 193);
   setFont(dialogFont());
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "dialogs/close_on_escape.h"
 #include "dialogs/dialog_widgets.h"
 #include "platform/bitmap.h"
 #include "stage/menu_ports.h"
@@ -55,6 +56,7 @@ void CreditsSteps::resetAndHide() {
 CreditsDialog::CreditsDialog(Menu& m, CreditsLinks links, QWidget* parent)
     : QWidget(parent, kDialogFlags), m_(m), steps_(m, std::move(links)) {
   setFixedSize(320, 240);
+  closeOnEscape(this);
   image3_ = pictureLabel(this, QRect(0, 0, 320, 240));
   cimage_ = pictureLabel(this, QRect(0, 0, 320, 240));
   image1_ = new HotArea(this, CreditsSteps::kImage1);
@@ -108,6 +110,7 @@ void CreditsDialog::sync() {
 MusicCreditsWindow::MusicCreditsWindow(Menu& m, CreditsLinks links, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral("Music by Orvandel."));
+  closeOnEscape(this);
   // The client area inside a frame of 358 x 452 on the desktop the design was drawn for.
   resize(350, 425);
   image1_ = pictureLabel(this, QRect(-8, 0, 360, 425));

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QSlider>
 
 #include "app/main_window.h"
 #include "dialogs/config_dialog.h"
@@ -16,6 +18,12 @@
 
 namespace vokt::test {
 namespace {
+
+// A key pressed on a widget, travelling up to its window when the widget leaves it alone.
+void pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent event(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(widget, &event);
+}
 
 const CreditsLinks kLinks{QStringLiteral("https://credits.example/"), QStringLiteral("https://music.example/")};
 const QString kOpenCredits = QStringLiteral("shellOpen https://credits.example/");
@@ -80,7 +88,7 @@ TEST(CreditsDialog, FirstHotAreaByButton) {
 // through its close button; while the hidden credits show, presses on them do nothing and
 // the hot areas keep working.
 TEST(CreditsDialog, ResetAndHideFromEachPath) {
-  enum class Path { PressLeft, PressRight, CloseButton };
+  enum class Path { PressLeft, PressRight, CloseButton, Escape };
   const struct {
     const char* name;
     bool revealFirst;
@@ -91,6 +99,7 @@ TEST(CreditsDialog, ResetAndHideFromEachPath) {
       {"right press on the picture", false, Path::PressRight, true},
       {"close button", false, Path::CloseButton, true},
       {"close button, revealed", true, Path::CloseButton, true},
+      {"Escape, revealed", true, Path::Escape, true},
       {"press on the hidden credits", true, Path::PressLeft, false},
   };
   for (const auto& c : cases) {
@@ -103,6 +112,7 @@ TEST(CreditsDialog, ResetAndHideFromEachPath) {
       case Path::PressLeft: press(&dialog, Qt::LeftButton, Qt::NoModifier, {20, 200}); break;
       case Path::PressRight: press(&dialog, Qt::RightButton, Qt::NoModifier, {20, 200}); break;
       case Path::CloseButton: dialog.close(); break;
+      case Path::Escape: pressKey(&dialog, Qt::Key_Escape); break;
     }
     EXPECT_EQ(dialog.isVisible(), !c.hidden);
     if (!c.hidden) {
@@ -201,6 +211,18 @@ TEST(CreditsDialog, WidgetsAtTheirPlaces) {
   EXPECT_EQ(f.t->ports.calls, QStringList{kOpenMusic});
   music.close();
   EXPECT_FALSE(music.isVisible());
+  EXPECT_FALSE(config.isVisible());
+
+  // Escape closes each as its close box does, whichever control has the focus.
+  config.Label3Click();
+  config.musicCreditsButton()->click();
+  pressKey(&music, Qt::Key_Escape);
+  EXPECT_FALSE(music.isVisible());
+  EXPECT_FALSE(config.isVisible());
+  config.Label3Click();
+  pressKey(config.slider(), Qt::Key_Escape, Qt::ShiftModifier);
+  EXPECT_TRUE(config.isVisible());
+  pressKey(config.slider(), Qt::Key_Escape);
   EXPECT_FALSE(config.isVisible());
 }
 
