@@ -1,8 +1,5 @@
 #include "platform/disc_path.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include "platform/error_report.h"
 
@@ -36,6 +33,10 @@ QStringList normalized(const QString& discPath, bool* climbed = nullptr) {
   return parts;
 }
 
+QString joined(const QString& folder, const QString& name) {
+  return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}
+
 }  // namespace
 
 bool DiscPaths::climbsAboveRoot(const QString& discPath) {
@@ -44,22 +45,35 @@ bool DiscPaths::climbsAboveRoot(const QString& discPath) {
   return climbed;
 }
 
-DiscPaths::DiscPaths(const QString& root) : root_(QDir(root).absolutePath()) {}
+DiscPaths::DiscPaths(const QString& root) {
+  volume_ = openVolume(root);
+  // Nothing there, or nothing readable: a disc on which nothing resolves.
+  if (!volume_) volume_ = folderVolume(root);
+  root_ = volume_->location();
+}
+
+DiscPaths::DiscPaths(std::shared_ptr<const DiscVolume> volume)
+    : volume_(std::move(volume)), root_(volume_->location()) {}
+
+QString DiscPaths::located(const QString& relative) const {
+  return relative.isEmpty() ? root_ : root_ + QLatin1Char('/') + relative;
+}
 
 const QStringList& DiscPaths::entries(const QString& dir, bool refresh) const {
   auto it = listings_.find(dir);
   if (it == listings_.end() || refresh) {
-    QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                            QDir::System, QDir::Name);
+    QStringList names = volume_->list(dir);
+    names.sort();
     it = listings_.insert(dir, names);
   }
   return *it;
 }
 
 std::optional<QString> DiscPaths::matchEntry(const QString& dir, const QString& name) const {
-  // Listings are cached: a disc does not change under us. A miss reads the folder once more,
-  // so files made after the first look (as tests do) are still found.
+  // Listings are cached: a disc does not change under us. On a folder a miss reads it once
+  // more, so files made after the first look (as tests do) are still found.
   for (bool refresh : {false, true}) {
+    if (refresh && volume_->isImage()) break;
     const QStringList& names = entries(dir, refresh);
     if (names.contains(name)) return name;
     for (const QString& candidate : names)
@@ -68,57 +82,75 @@ std::optional<QString> DiscPaths::matchEntry(const QString& dir, const QString& 
   return std::nullopt;
 }
 
-std::optional<QString> DiscPaths::resolve(const QString& discPath) const {
-  QString current = root_;
+std::optional<QString> DiscPaths::relative(const QString& discPath) const {
+  QString current;
   for (const QString& part : normalized(discPath)) {
     const auto found = matchEntry(current, part);
     if (!found) return std::nullopt;
-    current += QLatin1Char('/') + *found;
+    current = joined(current, *found);
   }
   return current;
 }
 
+std::optional<QString> DiscPaths::resolve(const QString& discPath) const {
+  const auto found = relative(discPath);
+  if (!found) return std::nullopt;
+  return located(*found);
+}
+
 QStringList DiscPaths::caseRivals(const QString& discPath) const {
-  QString current = root_;
+  QString current;
   for (const QString& part : normalized(discPath)) {
     const auto found = matchEntry(current, part);
     if (!found) return {};
-    QStringList rivals{current + QLatin1Char('/') + *found};
+    QStringList rivals{joined(current, *found)};
     for (const QString& name : entries(current, false))
-      if (name != *found && name.compare(part, Qt::CaseInsensitive) == 0) rivals.append(current + QLatin1Char('/') + name);
-    if (rivals.size() > 1) return rivals;
+      if (name != *found && name.compare(part, Qt::CaseInsensitive) == 0) rivals.append(joined(current, name));
+    if (rivals.size() > 1) {
+      for (QString& rival : rivals) rival = located(rival);
+      return rivals;
+    }
     current = rivals.first();
   }
   return {};
 }
 
 bool DiscPaths::isFile(const QString& discPath) const {
-  const auto path = resolve(discPath);
-  return path && QFileInfo(*path).isFile();
+  const auto found = relative(discPath);
+  return found && volume_->kind(*found) == DiscVolume::Kind::File;
+}
+
+std::unique_ptr<DiscFile> DiscPaths::open(const QString& discPath) const {
+  const auto found = relative(discPath);
+  return found ? volume_->open(*found) : nullptr;
+}
+
+std::unique_ptr<DiscFile> DiscPaths::openResolved(const QString& resolved) const {
+  if (!resolved.startsWith(root_ + QLatin1Char('/'))) return nullptr;
+  return volume_->open(resolved.mid(root_.size() + 1));
 }
 
 QByteArray DiscPaths::read(const QString& discPath) const {
-  const auto path = resolve(discPath);
-  if (!path) failCannotOpen(discPath);
-  QFile file(*path);
-  if (!QFileInfo(*path).isFile() || !file.open(QIODevice::ReadOnly)) failCannotOpen(discPath);
-  return file.readAll();
+  const auto file = open(discPath);
+  const auto bytes = file ? readWhole(*file) : std::nullopt;
+  if (!bytes) failCannotOpen(discPath);
+  return *bytes;
 }
 
 QString DiscPaths::bestEffort(const QString& discPath) const {
-  QString current = root_;
+  QString current;
   bool resolving = true;
   for (const QString& part : normalized(discPath)) {
     if (resolving) {
       if (const auto found = matchEntry(current, part)) {
-        current += QLatin1Char('/') + *found;
+        current = joined(current, *found);
         continue;
       }
       resolving = false;
     }
-    current += QLatin1Char('/') + part;
+    current = joined(current, part);
   }
-  return current;
+  return located(current);
 }
 
 }  // namespace vokt

@@ -1,0 +1,30 @@
+#pragma once
+// Disc images made from a folder for tests: ISO 9660 images written by xorriso, and raw
+// images with their cue sheets made here from a cooked one.
+
+#include <QByteArray>
+#include <QString>
+
+namespace vokt::test {
+
+enum class ImageKind {
+  Joliet,     // Joliet names beside level-1 ones, no Rock Ridge
+  Level1,     // ISO 9660 level-1 names only ("ENGINE/CTR.TXT;1")
+  RockRidge,  // Rock Ridge names (symbolic links kept as links)
+  Mode1Raw,   // a Joliet image in MODE1/2352 sectors, with its cue sheet
+  Mode2Raw,   // a Joliet image in MODE2/2352 (form 1) sectors, with its cue sheet
+  Mode1Cue,   // a Joliet image named by a MODE1/2048 cue sheet
+};
+const char* imageKindName(ImageKind kind);
+
+// Writes the image of `folder` to `out` (for the raw kinds, out + ".bin" beside the cue sheet
+// `out`) and returns the path to open; fails the test's process when xorriso fails.
+QString makeImage(const QString& folder, const QString& out, ImageKind kind);
+
+// Sectors of a cooked image rewritten as raw ones, with sync, header and (MODE2) subheader.
+QByteArray rawSectors(const QByteArray& cooked, int mode);
+
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace vokt::test
