@@ -1,7 +1,8 @@
 // Timings of the stage on a disc: one frame tick against a bare copy of the stage's pixels,
 // the tick with its present painted at 1x and at twice the size,
-// the side-panel redraw, the start-up up to the first stage frame, decoding every picture of
-// the disc on its own, and whole frames painted and flushed in a shown window.
+// the side-panel redraw, the start-up up to the first stage frame (on the folder, and on an
+// ISO 9660 image of it), decoding every picture of the disc on its own, and whole frames
+// painted and flushed in a shown window.
 //
 //   vokt_bench [--disc DIR] [benchmark flags]   times the disc at DIR (default: a 26-feature
 //                                               fixture disc made in a temporary folder)
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -37,11 +39,14 @@
 #include "stage/frame_loop.h"
 #include "stage/menu_ports.h"
 #include "stage/side_panel.h"
+#include "support/disc_images.h"
 #include "support/fixture_disc.h"
 
 namespace {
 
 QString g_disc;
+QString g_image;  // a Joliet image of g_disc, made at start
+std::optional<QTemporaryDir> g_imageDir;
 std::optional<vokt::test::FixtureDisc> g_fixture;
 
 // The program as it stands after start-up on the disc, with silent ports.
@@ -150,6 +155,26 @@ void StartupToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(StartupToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same from an image of the disc: each start opens the image and reads its directory.
+void StartupToFirstFrameImage(benchmark::State& state) {
+  for (auto _ : state) {
+    vokt::Scheduler scheduler;
+    vokt::RecordingErrorSink errors;
+    vokt::MenuPorts ports;
+    vokt::Program program(g_image, {}, scheduler, errors, ports);
+    program.createMainWindow();
+    program.DXTimerActivate();
+    vokt::DXTimerTimer(program.menu);
+    benchmark::DoNotOptimize(program.menu.DXDraw.presentCount());
+    if (!errors.reports.isEmpty()) state.SkipWithError(errors.reports.first().toStdString());
+  }
+}
+BENCHMARK(StartupToFirstFrameImage)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->Repetitions(5)
@@ -294,6 +319,8 @@ int main(int argc, char** argv) {
     g_disc = g_fixture->root();
   }
   if (wholeFrameCount > 0) return wholeFrames(wholeFrameCount);
+  g_imageDir.emplace();
+  g_image = vokt::test::makeImage(g_disc, g_imageDir->filePath(QStringLiteral("disc.iso")), vokt::test::ImageKind::Joliet);
   int count = int(rest.size());
   benchmark::Initialize(&count, rest.data());
   benchmark::RunSpecifiedBenchmarks();

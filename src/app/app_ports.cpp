@@ -1,5 +1,9 @@
 #include "app/app_ports.h"
 
+#include <QCoreApplication>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "launch/image_copy.h"
 #include "launch/shell_opener.h"
 #include "window/text_layout.h"
 
@@ -18,10 +22,24 @@ void AppPorts::openLauncher() {
 }
 
 // The desktop's outcome is its own business: nothing here waits for it or reports it.
-void AppPorts::shellOpen(const QString& name) { openWithDesktop(name); }
+void AppPorts::shellOpen(const QString& name) {
+  const QString imageRoot = disc_ && disc_->volume().isImage() ? disc_->root() + QLatin1Char('/') : QString();
+  if (imageRoot.isEmpty() || !name.startsWith(imageRoot)) {
+    openWithDesktop(name);
+    return;
+  }
+  // A file of an image is copied out first, away from the window's thread; the desktop opens
+  // the copy when it is there.
+  std::shared_ptr<const DiscVolume> image = disc_->sharedVolume();
+  (void)QtConcurrent::run([image, inside = name.mid(imageRoot.size())] {
+    const QString copy = copyForLaunch(*image, inside, imageCopyRoot(*image));
+    QMetaObject::invokeMethod(qApp, [copy] { openWithDesktop(copy); }, Qt::QueuedConnection);
+  });
+}
 
 QString AppPorts::openMovieFile(const QString& path) {
-  return player_ ? player_->open(path) : QStringLiteral("no movie player");
+  if (!player_) return QStringLiteral("no movie player");
+  return disc_ ? player_->open(disc_->openResolved(path)) : player_->open(path);
 }
 
 void AppPorts::closeMovieFile() {

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "launch/launcher_window.h"
+#include "platform/disc_path.h"
 #include "platform/movie_player.h"
 #include "platform/program_volume.h"
 #include "platform/streaming_music_player.h"
@@ -24,8 +25,10 @@ class AppPorts : public MenuPorts {
   void openLauncher() override;
   void shellOpen(const QString& name) override;
 
-  // The movie player that shows in the main window's movie panel.
+  // The movie player that shows in the main window's movie panel, and the disc its files are
+  // read from.
   void setMoviePlayer(MoviePlayer* player) { player_ = player; }
+  void setDisc(const DiscPaths* disc) { disc_ = disc; }
   QString openMovieFile(const QString& path) override;
   void closeMovieFile() override;
   bool movieFileOpen() const override;
@@ -44,6 +47,7 @@ class AppPorts : public MenuPorts {
   QPointer<MoviePlayer> player_;
   ProgramVolume volume_;
   StreamingMusicPlayer music_{volume_};
+  const DiscPaths* disc_ = nullptr;
 };
 
 }  // namespace vokt

@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 namespace vokt {
 
@@ -43,7 +42,8 @@ struct Parser {
     parser.addOptions({help, version, check, proof, scale, fullScreen});
     parser.addPositionalArgument(
         QStringLiteral("DISC"),
-        QStringLiteral("The disc's root folder (the current folder when none is named)."),
+        QStringLiteral("The disc's root folder, or its image: an ISO 9660 image (.iso) or a raw "
+                       "image's cue sheet (.cue). The current folder when none is named."),
         QStringLiteral("[DISC]"));
   }
 
@@ -102,7 +102,11 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& curren
   if (rest.size() > 1)
     return fail(QStringLiteral("one disc at a time: %1").arg(rest.join(QLatin1Char(' '))), true);
   line.disc = rest.isEmpty() ? currentFolder : rest.first();
-  if (!QFileInfo(line.disc).isDir()) return fail(QStringLiteral("%1 is not a folder").arg(line.disc), false);
+  // The disc is opened here, once: an image's directory is read and kept for the program.
+  QString reason;
+  line.volume = openVolume(line.disc, &reason);
+  if (!line.volume)
+    return fail(QStringLiteral("%1 is not a disc image or folder it can read (%2)").arg(line.disc, reason), false);
   return line;
 }
 

@@ -2,7 +2,8 @@
 // The program's command line: what to do, on which disc. One place for every option, so a
 // new one is a line in the table and a field here.
 //
-//   vokt [DISC]                 the menu on DISC (the current folder when none is named)
+//   vokt [DISC]                 the menu on DISC, a folder or an image (the current folder
+//                               when none is named)
 //   vokt --scale N [DISC]       its window N times larger
 //   vokt --fullscreen [DISC]    full screen, as large as fits
 //   vokt --check [DISC]         the disc's problems, one line each; no window is opened
@@ -11,13 +12,18 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+#include "platform/disc_volume.h"
 
 namespace vokt {
 
 struct CommandLine {
   enum class Action { Menu, Check, Proof, Help, Version, Fail };
   Action action = Action::Menu;
-  QString disc;      // the disc root
+  QString disc;      // the disc root: a folder, or an image file
+  // The disc, opened; held while the program runs, so every reader shares an image's tree.
+  std::shared_ptr<const DiscVolume> volume;
   QString proofOut;  // the file --proof writes
   // The menu window's factor, and whether the menu starts full screen.
   int scale = 1;

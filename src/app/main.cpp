@@ -83,6 +83,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   ports.setMoviePlayer(&moviePlayer);
   vokt::Program program(root, vokt::settingsOverrides(root), scheduler, errors, ports);
   program.disc.setPrefetch(&prefetch);
+  ports.setDisc(&program.disc);
 
   QScreen* screen = QGuiApplication::primaryScreen();
   const double refresh = screen ? screen->refreshRate() : 0.0;

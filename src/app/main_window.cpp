@@ -237,10 +237,11 @@ void MainWindow::showBanners() {
     const QString says = links[i].isEmpty() ? QFileInfo(QString(gifs[i]).replace(u'\\', u'/')).completeBaseName() : links[i];
     slot->setAccessibleName(says.isEmpty() ? QStringLiteral("Advert %1").arg(i + 1)
                                            : QStringLiteral("Advert %1: %2").arg(i + 1).arg(says));
-    const auto path = m.disc.resolve(gifs[i]);
     // A GIF that is missing or does not decode leaves the slot empty; a click still works.
-    if (gifs[i].isEmpty() || !path) continue;
-    auto* movie = new QMovie(*path, QByteArray(), slot);
+    auto file = gifs[i].isEmpty() ? nullptr : m.disc.open(gifs[i]);
+    if (!file) continue;
+    auto* movie = new QMovie(slot);
+    movie->setDevice(new DiscFileDevice(std::move(file), movie));
     if (!movie->isValid()) continue;
     movie->setScaledSize(QSize(130, 30));
     if (i == 0) {

@@ -1,7 +1,6 @@
 #include "control/settings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -27,10 +26,14 @@ QStringList settingsOverrides(const QString& discRoot) {
 
 namespace {
 
-QStringList readRealFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) failCannotOpen(QDir::toNativeSeparators(path));
-  return splitLines(file.readAll());
+// A settings file: the one at the disc's root is read from the disc (an image's is inside it),
+// any other from the file system.
+QStringList readSettingsFile(const DiscPaths& disc, const QString& path) {
+  auto file = disc.openResolved(path);
+  if (!file) file = openLocalFile(path);
+  const auto bytes = file ? readWhole(*file) : std::nullopt;
+  if (!bytes) failCannotOpen(QDir::toNativeSeparators(path));
+  return splitLines(*bytes);
 }
 
 }  // namespace
@@ -39,8 +42,8 @@ void LoadControlFiles(Menu& m, const QStringList& overrides) {
   m.cfig.clear();
   bool found = false;
   for (const QString& path : overrides) {
-    if (QFileInfo(path).isFile()) {
-      m.cfig = readRealFile(path);
+    if (QFileInfo(path).isFile() || m.disc.openResolved(path)) {
+      m.cfig = readSettingsFile(m.disc, path);
       found = true;
       break;
     }

@@ -1,5 +1,6 @@
 #include "platform/disc_image.h"
 
+#include <cdio/cdio.h>
 #include <cdio/iso9660.h>
 #include <cdio/logging.h>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -209,24 +211,76 @@ void quietLibrary() {
   std::call_once(once, [] { cdio_log_set_handler([](cdio_log_level_t, const char*) {}); });
 }
 
-struct IsoCloser {
-  void operator()(iso9660_t* iso) const { iso9660_close(iso); }
-};
-using Iso = std::unique_ptr<iso9660_t, IsoCloser>;
-
 struct ListFreer {
   void operator()(CdioList_t* list) const { iso9660_filelist_free(list); }
 };
 using List = std::unique_ptr<CdioList_t, ListFreer>;
+struct StatFreer {
+  void operator()(iso9660_stat_t* stat) const { iso9660_stat_free(stat); }
+};
+using Stat = std::unique_ptr<iso9660_stat_t, StatFreer>;
 
-Iso openIso(const QByteArray& file, Layout layout, iso_extension_mask_t mask) {
-  // Raw sectors are found by their volume descriptor, up to a subheader's length away.
-  return Iso(layout == kCooked ? iso9660_open_ext(file.constData(), mask)
-                               : iso9660_open_fuzzy_ext(file.constData(), mask, 24));
+// The image's directory as the library reads it: an image in 2048-byte sectors through its
+// image reader; a raw one through its cue-sheet reader, as the image reader reads raw folders
+// of more than one sector wrongly.
+class Directory {
+ public:
+  virtual ~Directory() = default;
+  // Reads the volume descriptors again, taking the extensions of `mask`.
+  virtual bool useExtensions(iso_extension_mask_t mask) = 0;
+  virtual Stat stat(const char* path) = 0;
+  virtual List list(const char* path) = 0;
+};
+
+class CookedDirectory : public Directory {
+ public:
+  explicit CookedDirectory(iso9660_t* iso) : iso_(iso) {}
+  ~CookedDirectory() override { iso9660_close(iso_); }
+  bool useExtensions(iso_extension_mask_t mask) override { return iso9660_ifs_read_superblock(iso_, mask); }
+  Stat stat(const char* path) override { return Stat(iso9660_ifs_stat(iso_, path)); }
+  List list(const char* path) override { return List(iso9660_ifs_readdir(iso_, path)); }
+
+ private:
+  iso9660_t* iso_;
+};
+
+class RawDirectory : public Directory {
+ public:
+  RawDirectory(CdIo_t* cdio, std::unique_ptr<QTemporaryDir> sheet) : cdio_(cdio), sheet_(std::move(sheet)) {}
+  ~RawDirectory() override { cdio_destroy(cdio_); }
+  bool useExtensions(iso_extension_mask_t mask) override { return iso9660_fs_read_superblock(cdio_, mask); }
+  Stat stat(const char* path) override { return Stat(iso9660_fs_stat(cdio_, path)); }
+  List list(const char* path) override { return List(iso9660_fs_readdir(cdio_, path)); }
+
+ private:
+  CdIo_t* cdio_;
+  std::unique_ptr<QTemporaryDir> sheet_;
+};
+
+std::unique_ptr<Directory> openDirectory(const QString& dataPath, Layout layout) {
+  if (layout == kCooked) {
+    iso9660_t* iso = iso9660_open_ext(QFile::encodeName(dataPath).constData(), ISO_EXTENSION_NONE);
+    if (!iso) return nullptr;
+    return std::make_unique<CookedDirectory>(iso);
+  }
+  // The cue-sheet reader takes the data file named after the sheet, and a sheet of its own
+  // making: both go in a private folder, the data as a link to the image.
+  auto sheet = std::make_unique<QTemporaryDir>();
+  if (!sheet->isValid() ||
+      !QFile::link(QFileInfo(dataPath).absoluteFilePath(), sheet->filePath(QStringLiteral("disc.bin"))))
+    return nullptr;
+  QFile cue(sheet->filePath(QStringLiteral("disc.cue")));
+  if (!cue.open(QIODevice::WriteOnly)) return nullptr;
+  cue.write(QByteArray("FILE \"disc.bin\" BINARY\n  TRACK 01 ") + (layout == kMode1Raw ? "MODE1" : "MODE2") +
+            "/2352\n    INDEX 01 00:00:00\n");
+  cue.close();
+  CdIo_t* cdio = cdio_open_cue(QFile::encodeName(cue.fileName()).constData());
+  if (!cdio) return nullptr;
+  return std::make_unique<RawDirectory>(cdio, std::move(sheet));
 }
 
-bool hasRockRidge(iso9660_t* iso) {
-  List root(iso9660_ifs_readdir(iso, "/"));
+bool hasRockRidge(Directory& directory) {
+  List root = directory.list("/");
   if (!root) return false;
   CdioListNode_t* node;
   _CDIO_LIST_FOREACH(node, root.get()) {
@@ -260,12 +314,12 @@ struct Tree {
   QHash<QString, QStringList> folders;
 };
 
-std::optional<Tree> readTree(iso9660_t* iso, bool rockRidge, const ImageData& data, QString* reason) {
+std::optional<Tree> readTree(Directory& directory, bool rockRidge, const ImageData& data, QString* reason) {
   const auto fail = [&](const QString& why) -> std::optional<Tree> {
     *reason = why;
     return std::nullopt;
   };
-  std::unique_ptr<iso9660_stat_t, void (*)(iso9660_stat_t*)> root(iso9660_ifs_stat(iso, "/"), iso9660_stat_free);
+  const Stat root = directory.stat("/");
   if (!root) return fail(QStringLiteral("its root folder cannot be read"));
   if (!data.holds(sectorOf(root.get()), root->size)) return fail(QStringLiteral("the image ends before its root folder"));
 
@@ -283,7 +337,7 @@ std::optional<Tree> readTree(iso9660_t* iso, bool rockRidge, const ImageData& da
   while (!pending.empty()) {
     const Pending folder = std::move(pending.front());
     pending.pop_front();
-    List list(iso9660_ifs_readdir(iso, folder.raw.constData()));
+    const List list = directory.list(folder.raw.constData());
     if (!list) {
       if (folder.path.isEmpty()) return fail(QStringLiteral("its root folder cannot be read"));
       continue;  // a folder that cannot be read shows empty
@@ -380,14 +434,13 @@ std::shared_ptr<const DiscVolume> openImage(const QString& path, QString* reason
 
   // Rock Ridge names are the fullest, so the primary tree is read when it carries them; the
   // Joliet tree otherwise, when there is one.
-  Iso iso = openIso(file, *layout, ISO_EXTENSION_ROCK_RIDGE);
-  const bool rockRidge = iso && hasRockRidge(iso.get());
-  if (!rockRidge) iso = openIso(file, *layout, ISO_EXTENSION_ALL);
-  if (!iso) {
+  const auto directory = openDirectory(dataPath, *layout);
+  const bool rockRidge = directory && directory->useExtensions(ISO_EXTENSION_ROCK_RIDGE) && hasRockRidge(*directory);
+  if (!directory || (!rockRidge && !directory->useExtensions(ISO_EXTENSION_ALL))) {
     *reason = QStringLiteral("its volume descriptors cannot be read");
     return nullptr;
   }
-  auto tree = readTree(iso.get(), rockRidge, *data, reason);
+  auto tree = readTree(*directory, rockRidge, *data, reason);
   if (!tree) return nullptr;
   // The volume descriptor (label, dates, size) and the tree (names, places, sizes) name the
   // issue wherever the image lies.

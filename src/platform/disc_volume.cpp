@@ -47,13 +47,7 @@ class FolderVolume : public DiscVolume {
                                         QDir::Name);
   }
 
-  std::unique_ptr<DiscFile> open(const QString& path) const override {
-    const QString full = real(path);
-    if (!QFileInfo(full).isFile()) return nullptr;
-    auto file = std::make_unique<FolderFile>(full);
-    if (!file->open()) return nullptr;
-    return file;
-  }
+  std::unique_ptr<DiscFile> open(const QString& path) const override { return openLocalFile(real(path)); }
 
  private:
   QString real(const QString& path) const { return path.isEmpty() ? root_ : root_ + QLatin1Char('/') + path; }
@@ -76,6 +70,13 @@ std::optional<QByteArray> readWhole(DiscFile& file) {
   }
   bytes.truncate(qsizetype(done));
   return bytes;
+}
+
+std::unique_ptr<DiscFile> openLocalFile(const QString& path) {
+  if (!QFileInfo(path).isFile()) return nullptr;
+  auto file = std::make_unique<FolderFile>(path);
+  if (!file->open()) return nullptr;
+  return file;
 }
 
 std::shared_ptr<const DiscVolume> folderVolume(const QString& root) { return std::make_shared<FolderVolume>(root); }

@@ -48,6 +48,9 @@ class DiscVolume {
 // The folder `root` as a disc.
 std::shared_ptr<const DiscVolume> folderVolume(const QString& root);
 
+// A file that lies on no disc, read the same way; null when it cannot be opened.
+std::unique_ptr<DiscFile> openLocalFile(const QString& path);
+
 // A folder, or a disc image (see disc_image.h). Null, with the reason in `reason`, when `path`
 // is neither. Opening the same image again while it is open shares its directory tree.
 std::shared_ptr<const DiscVolume> openVolume(const QString& path, QString* reason = nullptr);

@@ -194,11 +194,17 @@ MoviePlayer::~MoviePlayer() {
 }
 
 QString MoviePlayer::open(const QString& path) {
+  auto file = openLocalFile(path);
+  if (!file) return MovieSource().open(path);  // says why
+  return open(std::move(file));
+}
+
+QString MoviePlayer::open(std::unique_ptr<DiscFile> file) {
   close();
   sweepRetired(false);
   auto shared = std::make_shared<Shared>();
   auto source = std::make_unique<MovieSource>(box_);
-  const QString error = source->open(path, &shared->quit);
+  const QString error = source->open(std::move(file), &shared->quit);
   if (!error.isEmpty()) return error;
 
   durationUs_ = source->durationUs();

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+
+#include "platform/disc_volume.h"
 #include <vector>
 
 #include "platform/sound_output.h"
@@ -36,7 +38,8 @@ class MoviePlayer : public QObject {
 
   // Closes what is open, then opens `path`, stopped at its start; its first picture follows as
   // soon as it is decoded. Returns why the file cannot be played, or an empty text.
-  QString open(const QString& path);
+  QString open(std::unique_ptr<DiscFile> file);
+  QString open(const QString& path);  // a file on no disc
   void close();
   // Plays from the current place (nothing at the end of the movie).
   void play();

@@ -1,5 +1,6 @@
 #include "platform/movie_source.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <deque>
 #include <mutex>
@@ -70,6 +71,36 @@ struct Decoder {
   ~Decoder() { avcodec_free_context(&ctx); }
 };
 
+// The file is read through the libraries' I/O callbacks, wherever it lies.
+struct FileReader {
+  std::unique_ptr<DiscFile> file;
+  qint64 pos = 0;
+
+  static int read(void* opaque, uint8_t* buffer, int size) {
+    auto* r = static_cast<FileReader*>(opaque);
+    const qint64 got = r->file->readAt(r->pos, reinterpret_cast<char*>(buffer), size);
+    if (got < 0) return AVERROR(EIO);
+    if (got == 0) return AVERROR_EOF;
+    r->pos += got;
+    return int(got);
+  }
+
+  static int64_t seek(void* opaque, int64_t offset, int whence) {
+    auto* r = static_cast<FileReader*>(opaque);
+    const qint64 size = r->file->size();
+    switch (whence & ~AVSEEK_FORCE) {
+      case AVSEEK_SIZE: return size;
+      case SEEK_SET: break;
+      case SEEK_CUR: offset += r->pos; break;
+      case SEEK_END: offset += size; break;
+      default: return AVERROR(EINVAL);
+    }
+    if (offset < 0) return AVERROR(EINVAL);
+    r->pos = offset;
+    return offset;
+  }
+};
+
 int interrupted(void* opaque) {
   const auto* cancel = static_cast<const std::atomic<bool>*>(opaque);
   return cancel && cancel->load(std::memory_order_relaxed) ? 1 : 0;
@@ -102,12 +133,18 @@ struct MovieSource::Impl {
   std::int64_t soundPosUs = -1;
   std::int64_t lastFramePtsUs = -1;
 
+  FileReader reader;
+  AVIOContext* io = nullptr;
+
   ~Impl() {
     sws_freeContext(sws);
     swr_free(&swr);
     av_channel_layout_uninit(&swrInLayout);
     av_frame_free(&frame);
     avformat_close_input(&ic);
+    // Our own I/O context outlives the format context that used it.
+    if (io) av_freep(&io->buffer);
+    avio_context_free(&io);
   }
 
   std::int64_t toUs(std::int64_t ts, int stream) const {
@@ -270,11 +307,29 @@ MovieSource::MovieSource(QSize box) : d(std::make_unique<Impl>()) {
 MovieSource::~MovieSource() = default;
 
 QString MovieSource::open(const QString& path, const std::atomic<bool>* cancel) {
+  auto file = openLocalFile(path);
+  if (!file) return errorText(AVERROR(QFileInfo::exists(path) ? EACCES : ENOENT));
+  return open(std::move(file), cancel);
+}
+
+QString MovieSource::open(std::unique_ptr<DiscFile> file, const std::atomic<bool>* cancel) {
+  if (!file) return errorText(AVERROR(ENOENT));
+  constexpr int kBuffer = 32 * 1024;
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
+  d->reader.file = std::move(file);
+  d->io = buffer ? avio_alloc_context(buffer, kBuffer, 0, &d->reader, &FileReader::read, nullptr, &FileReader::seek)
+                 : nullptr;
+  if (!d->io) {
+    av_free(buffer);
+    return QStringLiteral("out of memory");
+  }
   d->ic = avformat_alloc_context();
   if (!d->ic) return QStringLiteral("out of memory");
+  d->ic->pb = d->io;
+  d->ic->flags |= AVFMT_FLAG_CUSTOM_IO;
   d->ic->interrupt_callback.callback = &interrupted;
   d->ic->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(cancel);
-  int r = avformat_open_input(&d->ic, path.toUtf8().constData(), nullptr, nullptr);
+  int r = avformat_open_input(&d->ic, nullptr, nullptr, nullptr);
   if (r < 0) {
     // avformat_open_input frees the context when it fails.
     if (r == AVERROR_INVALIDDATA) return QStringLiteral("not a movie file");

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/disc_volume.h"
+
 namespace vokt {
 
 struct MovieFrame {
@@ -37,6 +39,8 @@ class MovieSource {
   // Opens a file and checks that it can be played: its streams are found and its decoders
   // opened. Returns why it cannot be played ("no decoder for video format IV50"), or an empty
   // text. `cancel`, when given, makes a blocked read give up as soon as it turns true.
+  QString open(std::unique_ptr<DiscFile> file, const std::atomic<bool>* cancel = nullptr);
+  // The same for a file on no disc.
   QString open(const QString& path, const std::atomic<bool>* cancel = nullptr);
 
   bool hasVideo() const;

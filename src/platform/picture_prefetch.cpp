@@ -1,7 +1,5 @@
 #include "platform/picture_prefetch.h"
 
-#include <QDir>
-#include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "platform/bitmap.h"
@@ -18,21 +16,24 @@ PicturePrefetch::~PicturePrefetch() {
 void PicturePrefetch::start(const QString& root, const QStringList& folders,
                             std::function<bool(const QString& folder, const QString& name)> wanted) {
   listing_ = QtConcurrent::run([this, root, folders, wanted = std::move(wanted)] {
+    // The program's own opening of the disc is shared (an image's tree is read once).
     const DiscPaths disc(root);
+    const auto volume = disc.sharedVolume();
     for (const QString& folder : folders) {
-      const auto dir = disc.resolve(folder);
+      const auto dir = disc.relative(folder);
       if (!dir) continue;
-      const QStringList names = QDir(*dir).entryList({QStringLiteral("*.bmp")}, QDir::Files | QDir::CaseSensitive);
-      const QStringList upper = QDir(*dir).entryList({QStringLiteral("*.BMP")}, QDir::Files | QDir::CaseSensitive);
-      for (const QString& name : names + upper) {
+      for (const QString& name : volume->list(*dir)) {
+        if (!name.endsWith(QLatin1String(".bmp")) && !name.endsWith(QLatin1String(".BMP"))) continue;
         if (!wanted(folder, name)) continue;
-        const QString path = *dir + QLatin1Char('/') + name;
-        auto future = QtConcurrent::run([path]() -> std::optional<QImage> {
+        const QString inside = dir->isEmpty() ? name : *dir + QLatin1Char('/') + name;
+        const QString path = *disc.resolve(folder) + QLatin1Char('/') + name;
+        auto future = QtConcurrent::run([volume, inside]() -> std::optional<QImage> {
           // A file that cannot be read is left to the loading, which reports it.
-          QFile file(path);
-          if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+          const auto file = volume->open(inside);
+          const auto bytes = file ? readWhole(*file) : std::nullopt;
+          if (!bytes) return std::nullopt;
           BitmapFailure failure = BitmapFailure::None;
-          QImage image = decodeBitmap(file.readAll(), &failure);
+          QImage image = decodeBitmap(*bytes, &failure);
           // Over the budget: the loading decodes it again and says so, naming the file.
           if (failure == BitmapFailure::OverBudget) return std::nullopt;
           return image;
@@ -44,12 +45,12 @@ void PicturePrefetch::start(const QString& root, const QStringList& folders,
   });
 }
 
-std::optional<QImage> PicturePrefetch::take(const QString& realPath) {
+std::optional<QImage> PicturePrefetch::take(const QString& resolvedPath) {
   listing_.waitForFinished();
   QFuture<std::optional<QImage>> future;
   {
     std::lock_guard lock(mutex_);
-    const auto it = pictures_.find(realPath);
+    const auto it = pictures_.find(resolvedPath);
     if (it == pictures_.end()) return std::nullopt;
     future = *it;
     pictures_.erase(it);

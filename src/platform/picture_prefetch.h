@@ -23,9 +23,9 @@ class PicturePrefetch {
   void start(const QString& root, const QStringList& folders,
              std::function<bool(const QString& folder, const QString& name)> wanted);
 
-  // The decoded picture of a real file path (null when it did not decode), waiting for it if
+  // The decoded picture of a resolved path (null when it did not decode), waiting for it if
   // it is still being decoded; none when it was not prefetched. Each picture is handed out once.
-  std::optional<QImage> take(const QString& realPath);
+  std::optional<QImage> take(const QString& resolvedPath);
 
  private:
   std::mutex mutex_;

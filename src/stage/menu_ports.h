@@ -28,7 +28,7 @@ class MenuPorts {
     return none;
   }
 
-  // The movie player behind the window's movie panel. Opening names a real file and returns
+  // The movie player behind the window's movie panel. Opening names a resolved file and returns
   // why it cannot be played, or an empty text; the rest do nothing when no file is open.
   virtual QString openMovieFile(const QString& path) {
     (void)path;

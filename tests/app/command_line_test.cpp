@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "support/disc_images.h"
+
 namespace vokt {
 namespace {
 
@@ -67,6 +69,13 @@ TEST(CommandLine, MistakesExitWithStatusTwoAndOpenNoWindow) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.close();
   const QString missing = dir.filePath(QStringLiteral("missing"));
+  const QString unreadable = QStringLiteral("vokt: %1 is not a disc image or folder it can read (%2)");
+  // An image cut short after its volume descriptors.
+  const QString truncated = dir.filePath(QStringLiteral("cut.iso"));
+  test::makeImage(kSampleDisc, truncated, test::ImageKind::Joliet);
+  QFile::resize(truncated, 18 * 2048);
+  const QString cue = dir.filePath(QStringLiteral("disc.cue"));
+  test::writeFile(cue, "FILE \"gone.bin\" BINARY\n TRACK 01 MODE1/2352\n  INDEX 01 00:00:00\n");
   struct Case {
     QStringList arguments;
     QString firstLine;
@@ -78,9 +87,13 @@ TEST(CommandLine, MistakesExitWithStatusTwoAndOpenNoWindow) {
       {{QStringLiteral("--check"), QStringLiteral("--proof"), file},
        QStringLiteral("vokt: --check and --proof do not go together"),
        true},
-      {{missing}, QStringLiteral("vokt: %1 is not a folder").arg(missing), false},
-      {{file}, QStringLiteral("vokt: %1 is not a folder").arg(file), false},
-      {{QStringLiteral("--check"), missing}, QStringLiteral("vokt: %1 is not a folder").arg(missing), false},
+      {{missing}, unreadable.arg(missing, QStringLiteral("no such file or folder")), false},
+      {{file}, unreadable.arg(file, QStringLiteral("no ISO 9660 volume found")), false},
+      {{QStringLiteral("--check"), missing}, unreadable.arg(missing, QStringLiteral("no such file or folder")), false},
+      {{truncated}, unreadable.arg(truncated, QStringLiteral("the image ends before its root folder")), false},
+      {{QStringLiteral("--proof"), dir.filePath(QStringLiteral("out.html")), cue},
+       unreadable.arg(cue, QStringLiteral("its data file gone.bin is not there")),
+       false},
       {{kSampleDisc, kSampleDisc}, QStringLiteral("vokt: one disc at a time: %1 %1").arg(kSampleDisc), true},
       {{QStringLiteral("--scale")}, QStringLiteral("vokt: Missing value after '--scale'."), true},
   };

@@ -126,6 +126,35 @@ def movies():
         save("movie_source_fuzz", name + "-cut", (disc / "Database/Video" / name).read_bytes()[:12288])
 
 
+def images():
+    """Small images of a tree with every kind of name, made by xorriso, and cue sheets."""
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        tree = pathlib.Path(tmp) / "tree"
+        for path, data in [("Engine/Control/Ctr.txt", b"*month\r\nMay\r\n"), ("README", b"no extension"),
+                           ("Exes/Demo/setup.exe", b"MZ" + bytes(3000)), ("Database/Images/a.bmp", bytes(60))]:
+            (tree / path).parent.mkdir(parents=True, exist_ok=True)
+            (tree / path).write_bytes(data)
+        os.symlink("/etc/passwd", tree / "Exes/Demo/passwd")
+        kinds = {
+            "rockridge-joliet": ["-as", "mkisofs", "-R", "-J", "-no-pad"],
+            "joliet": ["-as", "mkisofs", "-J", "--norock", "-no-pad"],
+        }
+        for name, options in kinds.items():
+            out = pathlib.Path(tmp) / (name + ".iso")
+            subprocess.run(["xorriso", *options, "-o", str(out), str(tree)], check=True, capture_output=True)
+            save("disc_image_fuzz", name, out.read_bytes())
+        out = pathlib.Path(tmp) / "level1.iso"
+        subprocess.run(["xorriso", "-outdev", str(out), "-rockridge", "off", "-joliet", "off", "-compliance",
+                        "iso_9660_level=1", "-padding", "0", "-map", str(tree), "/"], check=True, capture_output=True)
+        save("disc_image_fuzz", "level1", out.read_bytes())
+    for name, mode in [("cue-mode1-2048", "MODE1/2048"), ("cue-mode1-2352", "MODE1/2352"),
+                       ("cue-mode2-2352", "MODE2/2352")]:
+        save("disc_image_fuzz", name, f'REM ripped\r\nFILE "disc.iso" BINARY\r\n  TRACK 01 {mode}\r\n'
+                                      "    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 10:00:00\r\n")
+
+
 if __name__ == "__main__":
     os.umask(0o022)
     pictures()
@@ -133,3 +162,4 @@ if __name__ == "__main__":
     targets()
     waves()
     movies()
+    images()

@@ -41,6 +41,7 @@ class DiscImageTest : public testing::TestWithParam<ImageKind> {
     put(tree_, QStringLiteral("Engine/Images/Window.bmp"), pattern(5000, 1));  // crosses two sector ends
     put(tree_, QStringLiteral("Engine/empty.txt"), {});
     put(tree_, QStringLiteral("README"), "no extension");  // "README.;1" in level-1 names
+    put(tree_, QStringLiteral("Database/LongFileName_Mixed.txt"), "a long name");  // "LONGFILE.TXT;1" in level 1
   }
 
   QTemporaryDir dir_;
@@ -85,6 +86,10 @@ TEST_P(DiscImageTest, ReadsTheFolderNamesAndBytes) {
     EXPECT_TRUE(disc.resolve(path)->startsWith(QFileInfo(image).absoluteFilePath() + QLatin1Char('/')));
   }
 
+  // Long names as written, wherever the image has more than level-1 names.
+  EXPECT_EQ(disc.isFile(QStringLiteral("Database\\LONGFILENAME_MIXED.TXT")), GetParam() != ImageKind::Level1);
+  EXPECT_EQ(disc.isFile(QStringLiteral("Database\\LONGFILE.TXT")), GetParam() == ImageKind::Level1);
+
   // Reads at any place, across sector ends and past the end of the file.
   const auto file = disc.open(QStringLiteral("Engine/Images/Window.bmp"));
   ASSERT_TRUE(file);
@@ -99,7 +104,7 @@ TEST_P(DiscImageTest, ReadsTheFolderNamesAndBytes) {
   QStringList root = volume->list(QString());
   for (QString& name : root) name = name.toUpper();
   root.sort();
-  EXPECT_EQ(root, (QStringList{QStringLiteral("ENGINE"), QStringLiteral("README")}));
+  EXPECT_EQ(root, (QStringList{QStringLiteral("DATABASE"), QStringLiteral("ENGINE"), QStringLiteral("README")}));
   EXPECT_EQ(volume->kind(*disc.relative(QStringLiteral("engine/images"))), DiscVolume::Kind::Folder);
 }
 
@@ -141,14 +146,7 @@ TEST(DiscImageLinks, RockRidgeLinksAreLeftOut) {
 
 // --- Damaged and hostile images ----------------------------------------------------------
 
-// A level-1 image's directory records are found by their names: the length byte, then the
-// name. Values in records are stored twice, little-endian then big-endian.
-qsizetype recordOf(const QByteArray& image, const QByteArray& name) {
-  const qsizetype at = image.indexOf(char(name.size()) + name);
-  if (at < 32) qFatal("no record for %s", name.constData());
-  return at + 1 - 33;
-}
-
+// Values in directory records are stored twice, little-endian then big-endian.
 void putBoth(QByteArray& image, qsizetype at, quint32 value) {
   for (int i = 0; i < 4; ++i) {
     image[at + i] = char(value >> (8 * i));
@@ -197,30 +195,20 @@ TEST(DiscImageHostile, RefusedOrReadInPart) {
       {"cut within the last file",
        [](QByteArray& i) { i.truncate(i.indexOf("LAST-FILE-CONTENT") + 2048); },
        true, fine, {QStringLiteral("ZLAST.TXT")}},
-      {"file size past the end", [](QByteArray& i) { putBoth(i, recordOf(i, "HUGE.TXT;1") + 10, 0x7FFFFFFF); }, true,
+      {"file size past the end", [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "HUGE.TXT;1") + 10, 0x7FFFFFFF); }, true,
        fine, {QStringLiteral("HUGE.TXT")}},
-      {"folder size past the end", [](QByteArray& i) { putBoth(i, recordOf(i, "BIGDIR") + 10, 0xFFFFF800); }, true,
+      {"folder size past the end", [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "BIGDIR") + 10, 0xFFFFF800); }, true,
        fine, {QStringLiteral("BIGDIR/INBIG.TXT")}},
-      {"folder extent past the end", [](QByteArray& i) { putBoth(i, recordOf(i, "BIGDIR") + 2, 0x7FFFFFF0); }, true,
+      {"folder extent past the end", [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "BIGDIR") + 2, 0x7FFFFFF0); }, true,
        fine, {QStringLiteral("BIGDIR/INBIG.TXT")}},
       {"root size past the end", [](QByteArray& i) { putBoth(i, kRootRecord + 10, 0xFFFFF800); }, false, {}, {}},
       {"a folder that is the root again",
-       [](QByteArray& i) { putBoth(i, recordOf(i, "LOOPDIR") + 2, littleAt(i, kRootRecord + 2)); },
+       [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "LOOPDIR") + 2, littleAt(i, kRootRecord + 2)); },
        true, fine, {QStringLiteral("LOOPDIR/INLOOP.TXT"), QStringLiteral("LOOPDIR/ENGINE/CTR.TXT")}},
-      {"a name that is ..",
-       [](QByteArray& i) {
-         const qsizetype at = recordOf(i, "DOTDOT.TXT;1");
-         i[at + 32] = 2;
-         i[at + 33] = i[at + 34] = '.';
-       },
-       true, fine, {QStringLiteral("DOTDOT.TXT")}},
-      {"a name holding separators",
-       [](QByteArray& i) {
-         const qsizetype at = recordOf(i, "SLASHES.TXT;1");
-         i.replace(at + 33, 13, "../../E/P.T;1");
-         i[at + 40] = '\\';
-       },
-       true, fine, {QStringLiteral("SLASHES.TXT"), QStringLiteral("../../E/P.T")}},
+      {"a name that is ..", [](QByteArray& i) { test::renameRecord(i, "DOTDOT.TXT;1", ".."); }, true, fine,
+       {QStringLiteral("DOTDOT.TXT")}},
+      {"a name holding separators", [](QByteArray& i) { test::renameRecord(i, "SLASHES.TXT;1", "../E\\P/T;1"); },
+       true, fine, {QStringLiteral("SLASHES.TXT"), QStringLiteral("../E/P/T")}},
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -62,6 +62,19 @@ QByteArray rawSectors(const QByteArray& cooked, int mode) {
   return raw;
 }
 
+qsizetype directoryRecord(const QByteArray& image, const QByteArray& name) {
+  const qsizetype at = image.indexOf(char(name.size()) + name);
+  if (at < 32) qFatal("no record for %s", name.constData());
+  return at + 1 - 33;
+}
+
+void renameRecord(QByteArray& image, const QByteArray& name, const QByteArray& replacement) {
+  if (replacement.size() > name.size()) qFatal("a longer name does not fit the record");
+  const qsizetype at = directoryRecord(image, name);
+  image[at + 32] = char(replacement.size());
+  image.replace(at + 33, replacement.size(), replacement);
+}
+
 QString makeImage(const QString& folder, const QString& out, ImageKind kind) {
   const QString iso = kind == ImageKind::Mode1Raw || kind == ImageKind::Mode2Raw || kind == ImageKind::Mode1Cue
                           ? out + QStringLiteral(".iso")

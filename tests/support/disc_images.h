@@ -24,6 +24,11 @@ QString makeImage(const QString& folder, const QString& out, ImageKind kind);
 // Sectors of a cooked image rewritten as raw ones, with sync, header and (MODE2) subheader.
 QByteArray rawSectors(const QByteArray& cooked, int mode);
 
+// The directory record of `name` in a level-1 image (found by its length byte and name), and
+// a new name for it, no longer than the old one.
+qsizetype directoryRecord(const QByteArray& image, const QByteArray& name);
+void renameRecord(QByteArray& image, const QByteArray& name, const QByteArray& replacement);
+
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
