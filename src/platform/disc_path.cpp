@@ -1,6 +1,5 @@
 #include "platform/disc_path.h"
 
-
 #include "platform/error_report.h"
 
 namespace vokt {

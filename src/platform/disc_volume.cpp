@@ -1,8 +1,8 @@
 #include "platform/disc_volume.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <limits>

@@ -19,10 +19,9 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
-
-#include "platform/disc_volume.h"
 #include <vector>
 
+#include "platform/disc_volume.h"
 #include "platform/sound_output.h"
 
 namespace vokt {
