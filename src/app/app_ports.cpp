@@ -37,6 +37,11 @@ void AppPorts::shellOpen(const QString& name) {
   });
 }
 
+void AppPorts::setDisc(const DiscPaths* disc) {
+  disc_ = disc;
+  music_.setOpener([disc](const QString& file) { return disc->openResolved(file); });
+}
+
 QString AppPorts::openMovieFile(const QString& path) {
   if (!player_) return QStringLiteral("no movie player");
   return disc_ ? player_->open(disc_->openResolved(path)) : player_->open(path);

@@ -28,7 +28,7 @@ class AppPorts : public MenuPorts {
   // The movie player that shows in the main window's movie panel, and the disc its files are
   // read from.
   void setMoviePlayer(MoviePlayer* player) { player_ = player; }
-  void setDisc(const DiscPaths* disc) { disc_ = disc; }
+  void setDisc(const DiscPaths* disc);
   QString openMovieFile(const QString& path) override;
   void closeMovieFile() override;
   bool movieFileOpen() const override;

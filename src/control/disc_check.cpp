@@ -341,7 +341,7 @@ class Checker {
       problem(path, 0, QStringLiteral("the track is missing"));
       return;
     }
-    const std::unique_ptr<WaveFile> wave = WaveFile::open(*disc_.resolve(path));
+    const std::unique_ptr<WaveFile> wave = WaveFile::open(disc_.open(path));
     if (!wave) {
       problem(path, 0, QStringLiteral("not a WAV file with sound"));
       return;

@@ -28,7 +28,7 @@ bool StreamingMusicPlayer::play(const QString& file, std::int64_t byteOffset) {
   halt();
   // Without a device there is nothing to open the track for.
   if (!SoundOutput::deviceAvailable()) return false;
-  std::unique_ptr<WaveFile> wave = WaveFile::open(file);
+  std::unique_ptr<WaveFile> wave = file.isEmpty() ? nullptr : WaveFile::open(opener_(file));
   if (!wave) return false;
   bytesPerFrame_ = wave->bytesPerFrame();
   sampleRate_ = wave->sampleRate();

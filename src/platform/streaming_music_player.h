@@ -2,8 +2,10 @@
 // The music on the desktop's sound output: a wave file read ahead and looped, pulled by the
 // output at the file's own rate, at the program's volume.
 
+#include <functional>
 #include <memory>
 
+#include "platform/disc_volume.h"
 #include "platform/music_player.h"
 #include "platform/sound_output.h"
 
@@ -18,6 +20,9 @@ class StreamingMusicPlayer final : public MusicPlayer {
   ~StreamingMusicPlayer() override;
 
   bool play(const QString& file, std::int64_t byteOffset) override;
+  // How a track's file is opened: from the disc the menu runs on (a file of a folder or an
+  // image); a file on no disc until set.
+  void setOpener(std::function<std::unique_ptr<DiscFile>(const QString& file)> opener) { opener_ = std::move(opener); }
   std::optional<std::int64_t> stop() override;
   bool playing() const override;
 
@@ -30,6 +35,7 @@ class StreamingMusicPlayer final : public MusicPlayer {
   void halt();
 
   SoundOutput output_;
+  std::function<std::unique_ptr<DiscFile>(const QString& file)> opener_ = &openLocalFile;
   std::unique_ptr<LoopingWaveSource> source_;
   std::int64_t startFrame_ = 0;
   int bytesPerFrame_ = 1;

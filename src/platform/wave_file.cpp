@@ -2,7 +2,6 @@
 
 #include <sndfile.h>
 
-#include <QFile>
 #include <algorithm>
 
 namespace vokt {
@@ -63,12 +62,44 @@ StoredFormat storedFormat(int format) {
 
 }  // namespace
 
+// The disc file and the place libsndfile reads at.
+struct WaveFile::Source {
+  std::unique_ptr<DiscFile> file;
+  sf_count_t pos = 0;
+
+  static sf_count_t length(void* self) { return static_cast<Source*>(self)->file->size(); }
+  static sf_count_t seek(sf_count_t offset, int whence, void* self) {
+    auto* s = static_cast<Source*>(self);
+    const sf_count_t base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? s->file->size() : 0;
+    if (base + offset < 0) return -1;
+    s->pos = base + offset;
+    return s->pos;
+  }
+  static sf_count_t read(void* out, sf_count_t count, void* self) {
+    auto* s = static_cast<Source*>(self);
+    const qint64 got = s->file->readAt(s->pos, static_cast<char*>(out), count);
+    if (got <= 0) return 0;  // an unreadable range ends the sound, as a cut file does
+    s->pos += got;
+    return got;
+  }
+  static sf_count_t write(const void*, sf_count_t, void*) { return 0; }
+  static sf_count_t tell(void* self) { return static_cast<Source*>(self)->pos; }
+};
+
+WaveFile::WaveFile(std::unique_ptr<Source> source) : source_(std::move(source)) {}
+
 std::unique_ptr<WaveFile> WaveFile::open(const QString& path) {
-  if (path.isEmpty()) return nullptr;
+  return path.isEmpty() ? nullptr : open(openLocalFile(path));
+}
+
+std::unique_ptr<WaveFile> WaveFile::open(std::unique_ptr<DiscFile> disc) {
+  if (!disc) return nullptr;
+  static SF_VIRTUAL_IO io{&Source::length, &Source::seek, &Source::read, &Source::write, &Source::tell};
+  std::unique_ptr<WaveFile> file(new WaveFile(std::make_unique<Source>(Source{std::move(disc), 0})));
   SF_INFO info{};
-  SNDFILE* handle = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-  if (!handle) return nullptr;
-  std::unique_ptr<WaveFile> file(new WaveFile(handle));
+  file->handle_ = sf_open_virtual(&io, SFM_READ, &info, file->source_.get());
+  if (!file->handle_) return nullptr;
+  SNDFILE* handle = static_cast<SNDFILE*>(file->handle_);
   const int container = info.format & SF_FORMAT_TYPEMASK;
   // More channels or a faster rate than a sound output plays is a damaged header.
   if ((container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX) || info.channels < 1 ||
@@ -90,7 +121,9 @@ std::int64_t WaveFile::frameAt(std::int64_t byteOffset) const {
   return frame < frames_ ? frame : 0;
 }
 
-WaveFile::~WaveFile() { sf_close(static_cast<SNDFILE*>(handle_)); }
+WaveFile::~WaveFile() {
+  if (handle_) sf_close(static_cast<SNDFILE*>(handle_));
+}
 
 std::int64_t WaveFile::read(std::int16_t* out, std::int64_t count) {
   if (count <= 0) return 0;

@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/disc_volume.h"
+
 namespace vokt {
 
 class WaveFile {
  public:
-  // The file at a real path, or nothing when it is missing or not a playable WAV file.
-  static std::unique_ptr<WaveFile> open(const QString& path);
+  // The file, or nothing when it is missing or not a playable WAV file.
+  static std::unique_ptr<WaveFile> open(std::unique_ptr<DiscFile> file);
+  static std::unique_ptr<WaveFile> open(const QString& path);  // a file on no disc
   ~WaveFile();
   WaveFile(const WaveFile&) = delete;
   WaveFile& operator=(const WaveFile&) = delete;
@@ -42,8 +45,10 @@ class WaveFile {
   bool seek(std::int64_t frame);
 
  private:
-  explicit WaveFile(void* handle) : handle_(handle) {}
-  void* handle_;  // SNDFILE*
+  struct Source;
+  explicit WaveFile(std::unique_ptr<Source> source);
+  std::unique_ptr<Source> source_;  // read by libsndfile through its virtual I/O
+  void* handle_ = nullptr;          // SNDFILE*
   int channels_ = 0;
   int sampleRate_ = 0;
   std::int64_t frames_ = 0;

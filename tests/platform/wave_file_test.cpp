@@ -14,7 +14,9 @@
 #include <QThread>
 #include <vector>
 
+#include "platform/disc_path.h"
 #include "platform/looping_wave_source.h"
+#include "support/disc_images.h"
 
 namespace vokt {
 namespace {
@@ -232,6 +234,32 @@ TEST(WaveFile, SharedSuitesPlayOrAreRefused) {
         << name << "\nrefused: " << refused.join(QLatin1Char(' ')).toStdString();
   // A sound file of another kind named .wav is not music.
   EXPECT_TRUE(refused.contains(QStringLiteral("wav-audiofile-test-media/media/nist/ex1_01.wav")));
+}
+
+// A track inside a raw disc image (whose sectors are not contiguous in the file) reads as
+// the same file on a folder does, from the start and after a seek.
+TEST(WaveFile, ReadsTheSameFromADiscImage) {
+  QTemporaryDir dir;
+  QDir().mkpath(dir.filePath(QStringLiteral("tree/Engine/Audio/Music")));
+  for (const int subtype : {SF_FORMAT_PCM_16, SF_FORMAT_IMA_ADPCM}) {
+    SCOPED_TRACE(subtype);
+    const QString folder =
+        writeWave(dir, QStringLiteral("tree/Engine/Audio/Music/track1.wav"), subtype, 2, ramp(6000, 2));
+    const QString cue = dir.filePath(QStringLiteral("disc%1.cue").arg(subtype));
+    const DiscPaths disc(test::makeImage(dir.filePath(QStringLiteral("tree")), cue, test::ImageKind::Mode2Raw));
+    auto onDisc = WaveFile::open(disc.open(QStringLiteral("engine\\audio\\music\\TRACK1.WAV")));
+    auto onFolder = WaveFile::open(folder);
+    ASSERT_TRUE(onDisc && onFolder);
+    EXPECT_EQ(onDisc->frames(), onFolder->frames());
+    for (const std::int64_t from : {std::int64_t(0), std::int64_t(4321)}) {
+      ASSERT_TRUE(onDisc->seek(from) && onFolder->seek(from));
+      std::vector<std::int16_t> a(12000), b(12000);
+      const std::int64_t got = onDisc->read(a.data(), 6000);
+      EXPECT_EQ(got, onFolder->read(b.data(), 6000));
+      EXPECT_GT(got, 0);
+      EXPECT_EQ(a, b) << from;
+    }
+  }
 }
 
 }  // namespace
