@@ -56,9 +56,9 @@ const Movie kMovies[] = {{"Interview", &Menu::InterviewMoviePath},
 
 // What a movie on the disc is, as the player's reader sees it: "0:04, 320 x 240, mpeg1video,
 // mp2 sound", or why it cannot be played.
-QString movieFacts(const QString& realPath) {
+QString movieFacts(std::unique_ptr<DiscFile> file) {
   MovieSource movie;
-  if (const QString refusal = movie.open(realPath); !refusal.isEmpty())
+  if (const QString refusal = movie.open(std::move(file)); !refusal.isEmpty())
     return QStringLiteral("cannot be played: ") + refusal;
   const qint64 seconds = (movie.durationUs() + 500'000) / 1'000'000;
   QStringList facts{QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'))};
@@ -250,7 +250,8 @@ class SheetWriter {
       const QString path = QStringLiteral("Database\\Video\\") + value;
       QString facts = QStringLiteral("<span class=\"missing\">missing</span>");
       if (const auto real = disc_.resolve(path); real && disc_.isFile(path))
-        facts = escaped(QDir(disc_.root()).relativeFilePath(*real) + QStringLiteral(": ") + movieFacts(*real));
+        facts = escaped(QDir(disc_.root()).relativeFilePath(*real) + QStringLiteral(": ") +
+                        movieFacts(disc_.open(path)));
       rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
                   .arg(QLatin1String(movie.role), escaped(value), facts);
     }

@@ -40,9 +40,9 @@ constexpr QSize kAdvertSize(130, 30);
 
 // Why a movie that is on the disc cannot be played; empty when it can. The player's own reader
 // answers, so the check and the player agree: the file opens and its first picture decodes.
-QString movieFault(const QString& realPath) {
+QString movieFault(std::unique_ptr<DiscFile> file) {
   MovieSource movie;
-  if (QString refusal = movie.open(realPath); !refusal.isEmpty()) return QStringLiteral("the movie cannot be played: ") + refusal;
+  if (QString refusal = movie.open(std::move(file)); !refusal.isEmpty()) return QStringLiteral("the movie cannot be played: ") + refusal;
   if (!movie.hasVideo()) return {};
   movie.setAudioWanted(false);
   MovieFrame frame;
@@ -407,7 +407,7 @@ class Checker {
       } else if (const QString real = *disc_.resolve(path); !checkedMovies_.contains(real)) {
         // A movie a feature names twice is played the same way twice: one word about it.
         checkedMovies_.insert(real);
-        if (const QString fault = movieFault(real); !fault.isEmpty()) problem(path, 0, fault);
+        if (const QString fault = movieFault(disc_.open(path)); !fault.isEmpty()) problem(path, 0, fault);
       }
     }
     if (const qsizetype at = findKey(c.lines, QStringLiteral("*FeatureImage")) + 1;

@@ -192,5 +192,28 @@ TEST(CommandLine, ProofWritesTheSheetOrSaysWhyNot) {
   EXPECT_FALSE(QFile::exists(nowhere));
 }
 
+// On an image of the sample disc the check and the proof sheet say what they say on the folder:
+// the same names, the same notes, the same movies' facts, the same tracks read.
+TEST(CommandLine, CheckAndProofOfAnImageSayWhatTheFolderSays) {
+  QTemporaryDir dir;
+  const QString sheet = dir.filePath(QStringLiteral("folder.html"));
+  const Outcome check = vokt({QStringLiteral("--check"), kSampleDisc});
+  ASSERT_EQ(vokt({QStringLiteral("--proof"), sheet, kSampleDisc}).status, 0);
+  const QString folderSheet = QString::fromUtf8(test::readFile(sheet));
+  ASSERT_TRUE(folderSheet.contains(QLatin1String("mpeg1video")));
+  for (const auto kind : {test::ImageKind::Joliet, test::ImageKind::Mode1Raw}) {
+    const QString image = test::makeImage(
+        kSampleDisc, dir.filePath(kind == test::ImageKind::Joliet ? QStringLiteral("s.iso") : QStringLiteral("s.cue")),
+        kind);
+    SCOPED_TRACE(image.toStdString());
+    const Outcome onImage = vokt({QStringLiteral("--check"), image});
+    EXPECT_EQ(onImage.status, check.status);
+    EXPECT_EQ(onImage.out, QString(check.out).replace(kSampleDisc, image));
+    const QString imageSheet = dir.filePath(QStringLiteral("image.html"));
+    ASSERT_EQ(vokt({QStringLiteral("--proof"), imageSheet, image}).status, 0);
+    EXPECT_EQ(QString::fromUtf8(test::readFile(imageSheet)), QString(folderSheet).replace(kSampleDisc, image));
+  }
+}
+
 }  // namespace
 }  // namespace vokt
