@@ -142,31 +142,12 @@ BENCHMARK(SidePanelRedraw)
 
 // Creating the main window (control files, catalogue, every picture, the banner picks) up to
 // the first stage frame presented.
-void StartupToFirstFrame(benchmark::State& state) {
+void startUp(benchmark::State& state, const QString& disc) {
   for (auto _ : state) {
     vokt::Scheduler scheduler;
     vokt::RecordingErrorSink errors;
     vokt::MenuPorts ports;
-    vokt::Program program(g_disc, {}, scheduler, errors, ports);
-    program.createMainWindow();
-    program.DXTimerActivate();
-    vokt::DXTimerTimer(program.menu);
-    benchmark::DoNotOptimize(program.menu.DXDraw.presentCount());
-  }
-}
-BENCHMARK(StartupToFirstFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
-// The same from an image of the disc: each start opens the image and reads its directory.
-void StartupToFirstFrameImage(benchmark::State& state) {
-  for (auto _ : state) {
-    vokt::Scheduler scheduler;
-    vokt::RecordingErrorSink errors;
-    vokt::MenuPorts ports;
-    vokt::Program program(g_image, {}, scheduler, errors, ports);
+    vokt::Program program(disc, {}, scheduler, errors, ports);
     program.createMainWindow();
     program.DXTimerActivate();
     vokt::DXTimerTimer(program.menu);
@@ -174,6 +155,15 @@ void StartupToFirstFrameImage(benchmark::State& state) {
     if (!errors.reports.isEmpty()) state.SkipWithError(errors.reports.first().toStdString());
   }
 }
+void StartupToFirstFrame(benchmark::State& state) { startUp(state, g_disc); }
+BENCHMARK(StartupToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same from an image of the disc: each start opens the image and reads its directory.
+void StartupToFirstFrameImage(benchmark::State& state) { startUp(state, g_image); }
 BENCHMARK(StartupToFirstFrameImage)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)

@@ -16,10 +16,7 @@
 namespace vokt {
 namespace {
 
-void put(const QString& root, const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(root + QLatin1Char('/') + path).path());
-  test::writeFile(root + QLatin1Char('/') + path, bytes);
-}
+using test::put;
 
 // Every file and link below `dir`, relative to it, links marked with "->".
 QStringList everything(const QString& dir) {

@@ -27,10 +27,7 @@ QByteArray pattern(int size, int seed) {
   return bytes;
 }
 
-void put(const QString& root, const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(root + QLatin1Char('/') + path).path());
-  test::writeFile(root + QLatin1Char('/') + path, bytes);
-}
+using test::put;
 
 class DiscImageTest : public testing::TestWithParam<ImageKind> {
  protected:

@@ -1,5 +1,6 @@
 #include "support/disc_images.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -29,6 +30,11 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
   file.write(bytes);
+}
+
+void put(const QString& root, const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(root + QLatin1Char('/') + path).path());
+  writeFile(root + QLatin1Char('/') + path, bytes);
 }
 
 namespace {

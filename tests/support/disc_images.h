@@ -31,5 +31,7 @@ void renameRecord(QByteArray& image, const QByteArray& name, const QByteArray& r
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+// Writes `bytes` to `path` below `root`, making its folders.
+void put(const QString& root, const QString& path, const QByteArray& bytes);
 
 }  // namespace vokt::test
