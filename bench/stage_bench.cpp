@@ -152,7 +152,7 @@ void startUp(benchmark::State& state, const QString& disc) {
     program.DXTimerActivate();
     vokt::DXTimerTimer(program.menu);
     benchmark::DoNotOptimize(program.menu.DXDraw.presentCount());
-    if (!errors.reports.isEmpty()) state.SkipWithError(errors.reports.first().toStdString());
+    if (!errors.reports.isEmpty()) state.SkipWithError(errors.reports.first().toStdString().c_str());
   }
 }
 void StartupToFirstFrame(benchmark::State& state) { startUp(state, g_disc); }
