@@ -28,10 +28,11 @@ class SoundOutput : public QObject {
   // Whether the desktop offers an output device at all.
   static bool deviceAvailable();
 
-  // Opens the default output in `format` with `bufferUs` of sound ahead of what is heard, and
-  // starts reading `source` (not owned: it must outlive this output or the next `stop`). Any
-  // stream already running stops first. Returns false, quietly, when there is no device or it
-  // refuses the format.
+  // Opens the default output in `format` with `bufferUs` of sound ahead of what is heard (a
+  // fifth of a second unless asked: enough to ride out a busy moment of the user-interface
+  // thread, which feeds it), and starts reading `source` (not owned: it must outlive this
+  // output or the next `stop`). Any stream already running stops first. Returns false,
+  // quietly, when there is no device or it refuses the format.
   bool start(const QAudioFormat& format, QIODevice* source, qint64 bufferUs = 200000);
   // Stops at once; the source is not read any more. Returns at once.
   void stop();

@@ -15,31 +15,17 @@
 
 #include "platform/movie_source.h"
 #include "platform/program_volume.h"
+#include "support/event_loop.h"
 
 namespace vokt {
 namespace {
 
+using test::runFor;
+using test::runUntil;
+
 QString fixtures() { return qEnvironmentVariable("VOKT_FIXTURES_DIR", QStringLiteral(VOKT_FIXTURES_DIR)); }
 QString generated(const char* name) { return fixtures() + QStringLiteral("/movies-generated/") + QLatin1String(name); }
 bool haveFixtures() { return QDir(fixtures() + QStringLiteral("/movies-generated")).exists(); }
-
-// Runs the event loop until `done` holds or `ms` have passed; true if it holds.
-bool runUntil(const std::function<bool()>& done, int ms = 10'000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  return true;
-}
-
-void runFor(int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  runUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
-}
 
 // The times of a movie's pictures, read straight from the file.
 std::vector<std::int64_t> pictureTimes(const QString& path) {

@@ -7,33 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QIODevice>
-#include <QThread>
-#include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include "platform/program_volume.h"
+#include "support/event_loop.h"
 
 namespace vokt {
 namespace {
-
-bool spinUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
-
-void spinFor(int ms) {
-  spinUntil([] { return false; }, ms);
-}
 
 // Endless quiet sound, or none while `dry`; counts the bytes taken.
 class CountingSource final : public QIODevice {
@@ -80,7 +61,8 @@ TEST_F(SoundOutputTest, TakesSoundAtOnceAndStaysOneBufferAhead) {
   const qint64 buffer = format.bytesForDuration(kBufferUs);
   EXPECT_LE(source.taken, 2 * buffer);
 
-  ASSERT_TRUE(spinUntil([&] { return source.taken > 3 * buffer; }, 5000)) << "the output stopped taking sound";
+  ASSERT_TRUE(test::runUntil([&] { return source.taken > 3 * buffer; }, 5000))
+      << "the output stopped taking sound";
   EXPECT_TRUE(output.running());
   // What was taken and not yet heard: the buffer and the device's own latency.
   const qint64 heard = format.bytesForDuration(output.processedUs());
@@ -88,14 +70,14 @@ TEST_F(SoundOutputTest, TakesSoundAtOnceAndStaysOneBufferAhead) {
   output.stop();
   EXPECT_FALSE(output.running());
   const qint64 atStop = source.taken;
-  spinFor(100);
+  test::runFor(100);
   EXPECT_EQ(source.taken, atStop) << "a stopped output still read its source";
 }
 
 TEST_F(SoundOutputTest, ASourceThatRanDryIsReadAgainWhenItHasSound) {
   source.dry = true;
   ASSERT_TRUE(output.start(format, &source, kBufferUs));
-  spinFor(100);
+  test::runFor(100);
   EXPECT_EQ(source.taken, 0);
   EXPECT_TRUE(output.running()) << "running dry is not the end of the stream";
   source.dry = false;
@@ -105,14 +87,14 @@ TEST_F(SoundOutputTest, ASourceThatRanDryIsReadAgainWhenItHasSound) {
 
 TEST_F(SoundOutputTest, ASuspendedOutputReadsNothingUntilItResumes) {
   ASSERT_TRUE(output.start(format, &source, kBufferUs));
-  ASSERT_TRUE(spinUntil([&] { return source.taken > format.bytesForDuration(kBufferUs); }, 5000));
+  ASSERT_TRUE(test::runUntil([&] { return source.taken > format.bytesForDuration(kBufferUs); }, 5000));
   output.suspend();
   const qint64 atSuspend = source.taken;
-  spinFor(3 * kBufferUs / 1000);
+  test::runFor(3 * kBufferUs / 1000);
   emit source.readyRead();
   EXPECT_EQ(source.taken, atSuspend);
   output.resume();
-  EXPECT_TRUE(spinUntil([&] { return source.taken > atSuspend; }, 2000));
+  EXPECT_TRUE(test::runUntil([&] { return source.taken > atSuspend; }, 2000));
   EXPECT_TRUE(output.running());
 }
 

@@ -20,21 +20,10 @@
 #include "platform/program_volume.h"
 #include "platform/sound_output.h"
 #include "stage/menu_ports.h"
+#include "support/event_loop.h"
 
 namespace vokt {
 namespace {
-
-// Runs the event loop (the output pulls there) until `done` or the time is up.
-bool spinUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 // Records the monitor of the server's default sink with the server's own recorder, keeping
 // the loudest sample heard. Not listening where the recorder is not installed.
@@ -95,7 +84,7 @@ TEST(MusicOutput, PlaysStopsAndResumesOnTheSampleDisc) {
   EXPECT_EQ(ports.player.playing(), server);
   if (server) {
     // About a second of sound; an idle null sink may take a while to begin.
-    EXPECT_TRUE(spinUntil([&] { return ports.player.heardPosition() >= kSecond; }, 8000));
+    EXPECT_TRUE(test::runUntil([&] { return ports.player.heardPosition() >= kSecond; }, 8000));
   }
   program.DXTimerDeactivate();
   EXPECT_FALSE(ports.player.playing());
@@ -106,14 +95,14 @@ TEST(MusicOutput, PlaysStopsAndResumesOnTheSampleDisc) {
     EXPECT_GE(first, kSecond);
     EXPECT_EQ(first % 2, 0);
     EXPECT_TRUE(ports.player.playing());
-    EXPECT_TRUE(spinUntil([&] { return ports.player.heardPosition() >= first + kSecond / 2; }, 8000));
+    EXPECT_TRUE(test::runUntil([&] { return ports.player.heardPosition() >= first + kSecond / 2; }, 8000));
   }
   program.DXTimerDeactivate();
   if (server) {
     EXPECT_GE(m.MusicPosition, first + kSecond / 2);
     EXPECT_LT(m.MusicPosition, first + 4 * kSecond);
     if (monitor->listening()) {
-      spinUntil([&] { return monitor->peak() > 1000; }, 2000);
+      test::runUntil([&] { return monitor->peak() > 1000; }, 2000);
       EXPECT_GT(monitor->peak(), 1000) << "the sink heard only silence";
     }
   } else {
