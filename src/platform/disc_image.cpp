@@ -16,7 +16,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <deque>
-#include <map>
 #include <mutex>
 
 namespace vokt {
