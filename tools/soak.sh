@@ -147,8 +147,9 @@ checks=0
 # Brings the menu to where its row drifts and checks that the stage changes.
 checkpoint() {
   local w
-  # Message boxes and the launcher first: Escape closes a message box, a press on the stage
-  # (below anything a thumbnail or the window reaches) closes the launcher.
+  # Message boxes and dialogs first: Escape closes each. Then, in the main window, Escape
+  # closes the launcher and a second one the feature window; a press on the stage (below
+  # anything a thumbnail or the window reaches) closes a launcher all the same.
   for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null || true); do
     [ "$w" = "$main" ] && continue
     timeout 5 xdotool windowactivate --sync "$w" key Escape 2>/dev/null || true
@@ -156,6 +157,10 @@ checkpoint() {
   done
   origin
   timeout 5 xdotool windowactivate --sync "$main" 2>/dev/null || true
+  xdotool key Escape
+  sleep 0.3
+  xdotool key Escape
+  sleep 0.3
   xdotool mousemove $((mx + 121 + 250)) $((my + 425)) click 1
   sleep 0.5
   # The pointer well right of the middle and above the thumbnails: the row drifts left.

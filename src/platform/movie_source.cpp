@@ -25,6 +25,10 @@ constexpr std::size_t kBacklogPackets = 512;
 constexpr int kErrorsInARow = 64;
 constexpr std::int64_t kRoundingUs = 2;
 
+// Sound a sound output can play: a damaged header can declare a rate of millions, for which
+// the resampler alone would take gigabytes.
+bool playableSound(int rate, int channels) { return rate >= 1000 && rate <= 384000 && channels >= 1 && channels <= 8; }
+
 QString errorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
@@ -244,6 +248,8 @@ struct MovieSource::Impl {
   }
 
   bool convertSound(MovieSound& out) {
+    // A rate or channel count the header did not declare may still turn up in a damaged file.
+    if (!playableSound(frame->sample_rate, std::max(1, frame->ch_layout.nb_channels))) return false;
     AVChannelLayout in{};
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels == 0)
       av_channel_layout_default(&in, std::max(1, frame->ch_layout.nb_channels));
@@ -347,6 +353,12 @@ QString MovieSource::open(std::unique_ptr<DiscFile> file, const std::atomic<bool
     const QString kind = type == AVMEDIA_TYPE_VIDEO ? QStringLiteral("video") : QStringLiteral("sound");
     if (!codec) {
       refusal = QStringLiteral("no decoder for %1 format %2").arg(kind, fourcc(par->codec_tag, par->codec_id));
+      return;
+    }
+    if (type == AVMEDIA_TYPE_AUDIO && !playableSound(par->sample_rate, par->ch_layout.nb_channels)) {
+      refusal = QStringLiteral("cannot play sound of %1 channels at %2 Hz")
+                    .arg(par->ch_layout.nb_channels)
+                    .arg(par->sample_rate);
       return;
     }
     AVCodecContext* ctx = avcodec_alloc_context3(codec);

@@ -329,5 +329,14 @@ TEST(MovieSource, DamagedFilesAreRefusedOrEndCleanly) {
   }
 }
 
+// A damaged header declaring sound at half a gigahertz (found by fuzzing): the resampler for it
+// alone would take 1.5 GB. The sound is refused, so this file, holding nothing else, is.
+TEST(MovieSource, SoundAtAnImpossibleRateIsRefused) {
+  MovieSource source(QSize(320, 240));
+  EXPECT_EQ(source.open(QStringLiteral(VOKT_SOURCE_DIR "/tests/fuzz/corpus/movie_source_fuzz/sound-at-496mhz")),
+            QStringLiteral("cannot play sound of 2 channels at 496738561 Hz"));
+  EXPECT_FALSE(source.hasAudio());
+}
+
 }  // namespace
 }  // namespace vokt
