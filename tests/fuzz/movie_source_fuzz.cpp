@@ -1,41 +1,17 @@
 // The movie reader on any bytes: it opens with a reason or plays, and whatever it plays comes
 // out as pictures that fit the panel and whole 16-bit sound frames; never a crash, a hang or a
 // read past what it was given.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/movie_source.h"
 #include "support/fuzz_disc.h"
-
-namespace {
-
-// The input as a file with a path, held in memory: the reader opens files by name.
-class MemoryFile {
- public:
-  MemoryFile(const std::uint8_t* data, std::size_t size) : fd_(memfd_create("movie", 0)) {
-    if (fd_ < 0) vokt::fuzz::fail("no memory file");
-    for (std::size_t done = 0; done < size;) {
-      const ssize_t n = ::write(fd_, data + done, size - done);
-      if (n <= 0) vokt::fuzz::fail("the memory file took no bytes");
-      done += std::size_t(n);
-    }
-  }
-  ~MemoryFile() { ::close(fd_); }
-  QString path() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
-
- private:
-  int fd_;
-};
-
-}  // namespace
+#include "support/memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vokt;
-  const MemoryFile input(data, size);
+  const fuzz::MemoryFile input(data, size);
   const QSize box(320, 240);
   MovieSource movie(box);
   const QString reason = movie.open(input.path());

@@ -1,9 +1,6 @@
 // The wave reader on any bytes: a track or a refusal, never a crash, a hang or a read past
 // what it was given. A track it accepts has a shape an output can play, reads no more frames
 // than asked, and seeks only where its header allows.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -11,32 +8,11 @@
 
 #include "platform/wave_file.h"
 #include "support/fuzz_disc.h"
-
-namespace {
-
-// The input as a file with a path, held in memory: the reader opens files by name.
-class MemoryFile {
- public:
-  MemoryFile(const std::uint8_t* data, std::size_t size) : fd_(memfd_create("wave", 0)) {
-    if (fd_ < 0) vokt::fuzz::fail("no memory file");
-    for (std::size_t done = 0; done < size;) {
-      const ssize_t n = ::write(fd_, data + done, size - done);
-      if (n <= 0) vokt::fuzz::fail("the memory file took no bytes");
-      done += std::size_t(n);
-    }
-  }
-  ~MemoryFile() { ::close(fd_); }
-  QString path() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
-
- private:
-  int fd_;
-};
-
-}  // namespace
+#include "support/memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vokt;
-  const MemoryFile input(data, size);
+  const fuzz::MemoryFile input(data, size);
   const std::unique_ptr<WaveFile> file = WaveFile::open(input.path());
   if (!file) return 0;
   if (file->channels() < 1 || file->channels() > 8) fuzz::fail("a channel count no output plays");
