@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vokt {
 namespace {
@@ -60,6 +61,24 @@ StoredFormat storedFormat(int format) {
   return {(format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX ? 0xFFFE : tag, bits};
 }
 
+// libsndfile's reader of "LIST" chunks spins without end on one whose size runs past the end of
+// the file (a 126-byte file is enough), so such a file is refused before it gets there. Only
+// the chunk headers are looked at; everything else is left to the library.
+bool listChunkRunsPastTheEnd(DiscFile& file) {
+  const std::int64_t size = file.size();
+  char header[8];
+  std::int64_t at = 12;  // after "RIFF", its size and "WAVE"
+  for (int chunk = 0; chunk < 4096 && at + 8 <= size; ++chunk) {
+    if (file.readAt(at, header, 8) != 8) return false;
+    std::uint32_t length = 0;
+    for (int i = 7; i >= 4; --i) length = (length << 8) | std::uint8_t(header[i]);
+    const std::int64_t end = at + 8 + std::int64_t(length);
+    if (std::memcmp(header, "LIST", 4) == 0 && end > size) return true;
+    at = end + (length & 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 // The disc file and the place libsndfile reads at.
@@ -93,7 +112,7 @@ std::unique_ptr<WaveFile> WaveFile::open(const QString& path) {
 }
 
 std::unique_ptr<WaveFile> WaveFile::open(std::unique_ptr<DiscFile> disc) {
-  if (!disc) return nullptr;
+  if (!disc || listChunkRunsPastTheEnd(*disc)) return nullptr;
   static SF_VIRTUAL_IO io{&Source::length, &Source::seek, &Source::read, &Source::write, &Source::tell};
   std::unique_ptr<WaveFile> file(new WaveFile(std::make_unique<Source>(Source{std::move(disc), 0})));
   SF_INFO info{};

@@ -182,7 +182,9 @@ TEST(WaveFile, RefusesWhatIsNoWaveSound) {
   for (const QString& path : {QString(), dir.filePath(QStringLiteral("missing.wav")), write("empty.wav", {}),
                               write("text.wav", "these are not the sounds you are looking for"),
                               write("header.wav", bytes.left(30)), write("nodata.wav", bytes.left(44)),
-                              write("huge-chunk.wav", hugeChunk)}) {
+                              write("huge-chunk.wav", hugeChunk),
+                              // A "LIST" chunk running past the end: the library's own reader spins on it.
+                              QStringLiteral(VOKT_SOURCE_DIR "/tests/fuzz/corpus/wave_file_fuzz/list-size-past-end")}) {
     SCOPED_TRACE(path.toStdString());
     EXPECT_FALSE(WaveFile::open(path));
   }
