@@ -1,9 +1,10 @@
 #pragma once
 // A WAV file read through libsndfile: 8-bit unsigned and 16-bit PCM and the other sample
-// widths, IMA and MS ADPCM, A-law and µ-law, WAVE_FORMAT_EXTENSIBLE, other chunks before the
-// sound. Any other container, a damaged header (more than 8 channels, a rate above 384 kHz) or
-// a file without sound is refused when opening. Sound is read as interleaved 16-bit samples at
-// the file's own rate and channel count.
+// widths, IMA and MS ADPCM, A-law and µ-law, WAVE_FORMAT_EXTENSIBLE, chunks in any order.
+// Sound in any other format (MPEG, GSM and the rest), any other container, a damaged header
+// (more than 8 channels, a rate above 384 kHz) or a file without sound is refused when
+// opening. Sound is read as interleaved 16-bit samples at the file's own rate and channel
+// count.
 
 #include <QString>
 #include <cstdint>
@@ -45,6 +46,7 @@ class WaveFile {
   bool seek(std::int64_t frame);
 
  private:
+  struct Layout;
   struct Source;
   explicit WaveFile(std::unique_ptr<Source> source);
   std::unique_ptr<Source> source_;  // read by libsndfile through its virtual I/O

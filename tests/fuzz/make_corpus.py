@@ -116,6 +116,15 @@ def waves():
     save("wave_file_fuzz", "list-chunk-first", wav(1, 11025, 16, 32, chunks=b"LIST" + struct.pack("<I", 5) + b"INFOx\0"))
     save("wave_file_fuzz", "chunk-size-wraps", b"RIFF" + struct.pack("<I", 13) + b"WAVE" + b"junk" +
          struct.pack("<I", 0xFFFFFFF7) + b"\0")
+    # The chunks an editor's sound program leaves around the sound: a list of names, cue points
+    # with their labels, loop points.
+    info = b"INFO" + b"INAM" + struct.pack("<I", 6) + b"name\0\0" + b"ISFT" + struct.pack("<I", 6) + b"soft\0\0"
+    adtl = b"adtl" + b"labl" + struct.pack("<I", 8) + struct.pack("<I", 1) + b"lab\0"
+    cue = struct.pack("<I", 1) + struct.pack("<II4sIII", 1, 0, b"data", 0, 0, 0)
+    smpl = struct.pack("<9I", 0, 0, 0, 60, 0, 0, 0, 1, 0) + struct.pack("<6I", 0, 0, 0, 10, 0, 0)
+    save("wave_file_fuzz", "editor-chunks", wav(1, 8000, 16, 20, chunks=b"".join(
+        name + struct.pack("<I", len(body)) + body
+        for name, body in ((b"LIST", info), (b"LIST", adtl), (b"cue ", cue), (b"smpl", smpl)))))
     save("wave_file_fuzz", "disc-track-cut", (disc / "Engine/Audio/Music/track2.wav").read_bytes()[:2048])
 
 

@@ -200,6 +200,65 @@ TEST(WaveFile, RefusesWhatIsNoWaveSound) {
   EXPECT_EQ(source.loopFrames(), 1500);
 }
 
+// Only a file's format and its sound reach the library: chunks in any order, and damaged
+// chunks of other kinds around them (the library's own readers of several spin without end),
+// leave the sound as it is; sound in a format the music does not play is refused.
+TEST(WaveFile, ReadsOnlyTheFormatAndTheSound) {
+  QTemporaryDir dir;
+  const std::vector<std::int16_t> expected = ramp(2000, 1);
+  QFile goodFile(writeWave(dir, QStringLiteral("good.wav"), SF_FORMAT_PCM_16, 1, expected));
+  ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+  const QByteArray bytes = goodFile.readAll();
+  ASSERT_EQ(bytes.mid(36, 4), "data");
+  auto chunk = [](const char* id, const QByteArray& body, std::uint32_t size) {
+    QByteArray c(id, 4);
+    for (int i = 0; i < 4; ++i) c.append(char(size >> (8 * i)));
+    return c + body;
+  };
+  auto whole = [&](const char* id, const QByteArray& body) { return chunk(id, body, std::uint32_t(body.size())); };
+  auto wave = [&](const QList<QByteArray>& chunks, const char* riff = "RIFF") {
+    QByteArray body("WAVE");
+    for (const QByteArray& c : chunks) body += c;
+    return chunk(riff, body, std::uint32_t(body.size()));
+  };
+  const QByteArray fmt = whole("fmt ", bytes.mid(20, 16));
+  const QByteArray data = whole("data", bytes.mid(44));
+  // An INFO list whose entry claims 4 GB, and loop points that claim more loops than they hold.
+  const QByteArray info = whole("LIST", "INFO" + chunk("INAM", QByteArray("name\0\0", 6), 0xFFFFFFF0u));
+  const QByteArray loops = whole("smpl", QByteArray(28, '\0') + QByteArray("\xff\xff\xff\x7f", 4) + QByteArray(4, '\0'));
+
+  struct Case {
+    const char* name;
+    QByteArray file;
+    bool plays;
+  } cases[] = {
+      {"data before format", wave({data, fmt}), true},
+      {"damaged list first", wave({info, fmt, data}), true},
+      {"damaged list between", wave({fmt, info, data}), true},
+      {"damaged loops after the sound", wave({fmt, data, loops, info}), true},
+      {"a list running past the end", wave({fmt, data}) + chunk("LIST", "INFO", 0x7FFFFFFF), true},
+      {"MPEG sound", wave({whole("fmt ", QByteArray("\x55\x00", 2) + bytes.mid(22, 14)), data}), false},
+      {"no format", wave({data}), false},
+      {"no sound", wave({fmt, info}), false},
+      {"not RIFF", wave({fmt, data}, "JUNK"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile f(dir.filePath(QString::fromLatin1(c.name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.file);
+    f.close();
+    auto file = WaveFile::open(f.fileName());
+    ASSERT_EQ(bool(file), c.plays);
+    if (!file) continue;
+    EXPECT_EQ(file->frames(), 2000);
+    std::vector<std::int16_t> heard(2100);
+    ASSERT_EQ(file->read(heard.data(), 2100), 2000);
+    heard.resize(2000);
+    EXPECT_EQ(heard, expected);
+  }
+}
+
 // Every WAV file of the shared suites either opens and loops (two passes, or a second and a
 // half of sound, whichever is shorter, within a bound of time) or is refused; none crashes.
 TEST(WaveFile, SharedSuitesPlayOrAreRefused) {
@@ -227,11 +286,12 @@ TEST(WaveFile, SharedSuitesPlayOrAreRefused) {
     }
   }
   // What discs hold opens: 8- and 16-bit PCM, ADPCM, the extensible header, an odd-sized
-  // chunk before the data, a data size of 0xFFFFFFFF.
+  // chunk before the data, a data size of 0xFFFFFFFF, the data before the format.
   for (const char* name :
        {"wav-hound/testsamples/pcmwaveformat-8bit-44100Hz-mono.wav",
         "wav-hound/testsamples/waveformatex-16bit-44100Hz-stereo.wav", "wav-wavefile/ima22m.wav",
-        "wav-derived/int16_odd_chunk_before_data.wav", "wav-derived/int16_datasize_ffffffff.wav"})
+        "wav-derived/int16_odd_chunk_before_data.wav", "wav-derived/int16_datasize_ffffffff.wav",
+        "wav-derived/int16_data_before_fmt.wav"})
     EXPECT_TRUE(opened.contains(QString::fromLatin1(name)))
         << name << "\nrefused: " << refused.join(QLatin1Char(' ')).toStdString();
   // A sound file of another kind named .wav is not music.
