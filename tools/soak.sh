@@ -8,8 +8,11 @@
 #     the pointer parked where the row drifts; a feature window in the way is sent out first),
 #   - an opener call that is not one argument holding one plain file URL under the disc root or
 #     one web or ftp address,
-#   - resident memory growing more than 10 % from the end of the warm-up (the first tenth of the
-#     events) to the end.
+#   - resident memory growing more than 10 % from the end of the warm-up (the first half of the
+#     events) to the end. Random input takes a few thousand events to reach every part once (the
+#     first movie, the launcher, the dialogs), each of which steps memory up once; and the
+#     sanitizer's allocator fills its quarantine of freed memory before it levels off. A leak
+#     keeps growing through the second half.
 # It prints the events, the time taken, the opener calls, the stage checks and the resident
 # memory at start, after warm-up and at the end.
 #
@@ -239,7 +242,7 @@ check_opener() {
   done <"$SOAK_OPENER_LOG"
 }
 
-warmup=$((events / 10))
+warmup=$((events / 2))
 [ "$warmup" -lt 1000 ] && warmup=$((events < 1000 ? events : 1000))
 rss_warm=""
 done_events=0
