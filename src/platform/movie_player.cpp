@@ -16,8 +16,11 @@ namespace vokt {
 
 namespace {
 
-// Pictures decoded ahead: enough to ride out a slow one, few enough to keep a seek instant.
-constexpr std::size_t kQueuedFrames = 4;
+// Pictures decoded ahead: about this much of the movie, so a moment in which the worker gets
+// no processor passes unseen, and a few pictures at least (a seek clears them all).
+constexpr std::int64_t kPicturesAheadUs = 400'000;
+constexpr std::size_t kMinQueuedFrames = 4;
+constexpr std::size_t kMaxQueuedFrames = 16;
 // Sound decoded ahead of the output's own buffer.
 constexpr std::int64_t kSoundAheadUs = 500'000;
 // How often the player looks at a movie whose pictures have all been shown while its sound
@@ -27,8 +30,6 @@ constexpr int kIdlePollMs = 100;
 constexpr int kSoundPollMs = 10;
 // An output whose clock stands still this long while it has sound to play is not playing.
 constexpr std::int64_t kSoundStallUs = 3'000'000;
-// How far the clock runs on past the output's last report.
-constexpr std::int64_t kSoundSmoothingUs = 80'000;
 
 }  // namespace
 
@@ -37,6 +38,7 @@ struct MoviePlayer::Shared {
   std::mutex mu;
   std::condition_variable cv;
   std::deque<MovieFrame> frames;
+  std::size_t frameCapacity = kMinQueuedFrames;
   QByteArray sound;         // bytes from `soundHead` on are still to be played
   qsizetype soundHead = 0;
   qsizetype soundCapacity = 0;
@@ -128,7 +130,7 @@ void MoviePlayer::decodeAhead(const std::shared_ptr<Shared>& s, std::unique_ptr<
       continue;
     }
     const bool soundWanted = s->soundWanted;
-    const bool videoRoom = !s->videoEnded && !videoBlocked && s->frames.size() < kQueuedFrames;
+    const bool videoRoom = !s->videoEnded && !videoBlocked && s->frames.size() < s->frameCapacity;
     const bool soundRoom = soundWanted && !s->soundEnded && !soundBlocked && s->soundQueued() < s->soundCapacity;
     if (!videoRoom && !soundRoom) {
       s->cv.wait(lock);
@@ -219,6 +221,8 @@ QString MoviePlayer::open(std::unique_ptr<DiscFile> file) {
     soundWanted_ = false;
   }
   shared->soundWanted = soundWanted_;
+  shared->frameCapacity = std::size_t(
+      std::clamp<std::int64_t>(kPicturesAheadUs / std::max<std::int64_t>(frameUs_, 1), kMinQueuedFrames, kMaxQueuedFrames));
   shared->soundCapacity = soundWanted_ ? qsizetype(format.bytesForDuration(kSoundAheadUs)) : 0;
   shared->wakeTarget = this;
   shared_ = shared;
@@ -228,7 +232,8 @@ QString MoviePlayer::open(std::unique_ptr<DiscFile> file) {
 
   state_ = State::Stopped;
   figures_ = {};
-  positionUs_ = anchorUs_ = 0;
+  positionUs_ = 0;
+  clock_.hold(0);
   atEnd_ = false;
   showNextArrival_ = true;
   soundStarted_ = soundLive_ = false;
@@ -272,11 +277,8 @@ void MoviePlayer::sweepRetired(bool wait) {
 void MoviePlayer::play() {
   if (!shared_ || state_ == State::Playing || atEnd_) return;
   state_ = State::Playing;
-  anchorWallUs_ = wallUs(wall_);
-  if (soundLive_) {
-    sound_.resume();
-    soundMovedWallUs_ = anchorWallUs_;
-  }
+  if (soundLive_) sound_.resume();
+  clock_.run(wallUs(wall_));
   tick();
 }
 
@@ -285,8 +287,7 @@ void MoviePlayer::startSound(std::int64_t firstUs) {
   // Pictures wait for the sound if it starts behind them.
   soundBaseUs_ = firstUs >= 0 ? firstUs : clockUs();
   soundLive_ = sound_.start(format_, feed_.get());
-  soundHeardUs_ = -1;
-  soundMovedWallUs_ = wallUs(wall_);
+  clock_.soundStarts(wallUs(wall_));
   if (!soundLive_) dropSound();
 }
 
@@ -294,7 +295,6 @@ void MoviePlayer::dropSound() {
   // The movie goes on silently by the steady clock, and its sound is no longer decoded.
   sound_.stop();
   soundWanted_ = soundLive_ = false;
-  anchorWallUs_ = wallUs(wall_);
   std::lock_guard<std::mutex> lock(shared_->mu);
   shared_->soundWanted = false;
   shared_->sound.clear();
@@ -303,7 +303,7 @@ void MoviePlayer::dropSound() {
 }
 
 void MoviePlayer::suspendClock(State next) {
-  anchorUs_ = clockUs();
+  clock_.hold(clockUs());
   state_ = next;
   timer_.stop();
   if (soundLive_) sound_.suspend();
@@ -336,27 +336,15 @@ void MoviePlayer::step() {
     shared_->seekTo = target;
     shared_->cv.notify_all();
   }
-  positionUs_ = anchorUs_ = target;
+  positionUs_ = target;
+  clock_.hold(target);
   atEnd_ = false;
   showNextArrival_ = true;
 }
 
 std::int64_t MoviePlayer::clockUs() {
   const std::int64_t now = wallUs(wall_);
-  if (state_ != State::Playing) return anchorUs_;
-  if (soundLive_) {
-    const std::int64_t heard = soundBaseUs_ + sound_.processedUs();
-    if (heard != soundHeardUs_) {
-      soundHeardUs_ = heard;
-      soundMovedWallUs_ = now;
-    }
-    // The output reports in steps of tens of milliseconds; between them the clock runs on,
-    // a little way, so pictures are not passed over when the next step comes.
-    anchorUs_ = std::max(anchorUs_, heard + std::min(now - soundMovedWallUs_, kSoundSmoothingUs));
-    anchorWallUs_ = now;
-    return anchorUs_;
-  }
-  return anchorUs_ + (now - anchorWallUs_);
+  return soundLive_ ? clock_.at(now, soundBaseUs_ + sound_.processedUs()) : clock_.at(now);
 }
 
 void MoviePlayer::tick() {
@@ -391,14 +379,13 @@ void MoviePlayer::tick() {
   }
   if (playingNow && soundWanted_ && !soundStarted_ && soundFirstUs >= 0) startSound(soundFirstUs);
   const bool soundDone = !soundLive_ || soundRanOut;
-  if (playingNow && soundLive_ && !soundDone && wallUs(wall_) - soundMovedWallUs_ > kSoundStallUs) {
+  if (playingNow && soundLive_ && !soundDone && clock_.soundStillUs() > kSoundStallUs) {
     // The output takes no sound: it is not playing, and must not hold the pictures up.
     dropSound();
   }
   if (soundLive_ && soundDone) {
     // The sound has run out: the steady clock carries on from where it got to.
     soundLive_ = false;
-    anchorWallUs_ = wallUs(wall_);
   }
   if (show) {
     figures_.shown++;

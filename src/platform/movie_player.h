@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/disc_volume.h"
+#include "platform/movie_clock.h"
 #include "platform/sound_output.h"
 
 namespace vokt {
@@ -108,17 +109,12 @@ class MoviePlayer : public QObject {
   std::int64_t frameUs_ = 0;
   bool atEnd_ = false;
   bool showNextArrival_ = false;
-  // The clock: the movie time `anchorUs_` was reached at wall time `anchorWallUs_`.
-  std::int64_t anchorUs_ = 0;
-  std::int64_t anchorWallUs_ = 0;
+  MovieClock clock_;
   QAudioFormat format_;
   bool soundWanted_ = false;
   bool soundStarted_ = false;
   bool soundLive_ = false;
   std::int64_t soundBaseUs_ = 0;
-  // The output's last reading, and when it last moved.
-  std::int64_t soundHeardUs_ = -1;
-  std::int64_t soundMovedWallUs_ = 0;
   Figures figures_;
 };
 
