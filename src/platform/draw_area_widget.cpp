@@ -3,7 +3,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEngine>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/click_filter.h"
 #include "platform/draw_area.h"
@@ -30,12 +32,44 @@ void DrawAreaWidget::setScale(int scale) {
   update();
 }
 
+namespace {
+
+// Where the painter draws into an image of 32-bit pixels (the window's backing store, almost
+// always) at a whole factor and a whole offset, the boxes are copied straight into it. The
+// painter's general path would blend the opaque pixels, a large box in pieces handed to worker
+// threads and waited for.
+bool copyStraight(QPainter& painter, const QImage& front, const QRegion& region, int scale) {
+  QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return false;
+  auto& target = *static_cast<QImage*>(device);
+  if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32 &&
+      target.format() != QImage::Format_ARGB32_Premultiplied)
+    return false;
+  const QTransform t = painter.deviceTransform();
+  const qreal ratio = t.m11();
+  if (t.type() > QTransform::TxScale || t.m22() != ratio || ratio < 1 || ratio != std::floor(ratio) ||
+      t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+    return false;
+  const QPoint offset(int(t.dx()), int(t.dy()));
+  for (const QRect& r : region) {
+    const QRect within(offset + r.topLeft() * int(ratio), r.size() * int(ratio));
+    copyEnlarged(front, pictureRect(r, scale), target, offset, scale * int(ratio), within);
+  }
+  return true;
+}
+
+}  // namespace
+
 void DrawAreaWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  const QImage& front = area_.front();
+  if (copyStraight(painter, front, event->region(), scale_)) {
+    ++paints_;
+    return;
+  }
   // Each pixel becomes a square of whole screen pixels, copied, never blended; the same on a
   // screen of device pixel ratio 2, where the window system's pixels are finer still.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  const QImage& front = area_.front();
   for (const QRect& r : event->region()) {
     if (scale_ == 1) {
       painter.drawImage(r.topLeft(), front, r);

@@ -3,6 +3,7 @@
 // square of factor x factor screen pixels, copied, never blended. The menu keeps working in
 // its own pixels; only the widgets that show it, and the pointer coming back, know the factor.
 
+#include <QImage>
 #include <QPointF>
 #include <QRect>
 #include <QRegion>
@@ -24,5 +25,10 @@ QPoint picturePoint(QPointF shown, int scale);
 QRect shownRect(QRect picture, int scale);
 QRect pictureRect(QRect shown, int scale);
 QRegion shownRegion(const QRegion& picture, int scale);
+
+// Copies the box `from` of `source`, shown in `target` with its top left corner at `to` and
+// every pixel a square of factor x factor pixels, into the target, no further than `within`.
+// Both images hold 32-bit pixels.
+void copyEnlarged(const QImage& source, QRect from, QImage& target, QPoint to, int factor, QRect within);
 
 }  // namespace vokt

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QPalette>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -140,6 +142,56 @@ TEST(ShownLarger, AFrameIsThe1xFrameWithEveryPixelASquare) {
     const QRegion repainted = shownRegion(area.presentedRegion(), c.scale);
     widget.render(&shown, repainted.boundingRect().topLeft(), repainted);
     EXPECT_EQ(pixelsAmiss(shown, area.front(), factor), 0) << name;
+  }
+}
+
+// In a window, frames go straight into the window's backing store: each picture pixel lands as
+// its square at the widget's place, and a widget standing over the area keeps its own pixels
+// when the frame changes what lies under it.
+TEST(ShownLarger, FramesLandInTheWindowAtTheWidgetsPlace) {
+  for (const int scale : {1, 2, 3}) {
+    const std::string name = "x" + std::to_string(scale);
+    QWidget window;
+    DrawArea area(kWidth, kHeight, DrawArea::Presenting::Retained);
+    auto* widget = new DrawAreaWidget(area, &window);
+    widget->setScale(scale);
+    widget->move(13, 7);
+    auto* cover = new QWidget(&window);  // an opaque panel over part of the area
+    cover->setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::magenta);
+    cover->setPalette(palette);
+    cover->setGeometry(13 + 20 * scale + 1, 7 + 10 * scale + 1, 30 * scale, 20 * scale);
+    window.resize(13 + kWidth * scale + 5, 7 + kHeight * scale + 5);
+    const QImage background = distinctPixels(kWidth, kHeight, 0x11);
+    area.beginFrame();
+    area.copy(background, 0, 0);
+    area.present();
+    window.show();
+    QApplication::processEvents();
+
+    // A frame that changes a box reaching under the panel.
+    area.beginFrame();
+    area.copy(background, 0, 0);
+    area.copy(distinctPixels(40, 30, 0xEE), 10, 5);
+    area.present();
+    QApplication::processEvents();
+
+    QPaintDevice* store = window.backingStore()->paintDevice();
+    ASSERT_EQ(store->devType(), QInternal::Image) << name;
+    const QImage& shown = *static_cast<QImage*>(store);
+    const QRect panel = cover->geometry();
+    int amiss = 0, coverAmiss = 0;
+    for (int y = 0; y < kHeight * scale; ++y)
+      for (int x = 0; x < kWidth * scale; ++x) {
+        const QPoint at(13 + x, 7 + y);
+        if (panel.contains(at))
+          coverAmiss += shown.pixel(at) != QColor(Qt::magenta).rgb();
+        else
+          amiss += shown.pixel(at) != area.front().pixel(x / scale, y / scale);
+      }
+    EXPECT_EQ(amiss, 0) << name;
+    EXPECT_EQ(coverAmiss, 0) << name;
   }
 }
 
