@@ -221,7 +221,7 @@ void DrawArea::present() {
     std::swap(back_, front_);
     presented_ = QRegion(front_.rect());
     ++presents_;
-    if (onPresent_) onPresent_(front_);
+    if (onPresent_) onPresent_();
     return;
   }
   const std::vector<QRect> rects = damage();
@@ -229,19 +229,58 @@ void DrawArea::present() {
   pending_.clear();
   presented_ = QRegion();
   if (rects.empty()) return;
+  for (const QRect& r : rects) presented_ += r;
+  if (frontOnDemand_) {
+    frontBehind_ += presented_;
+    // A region of many pieces costs more to keep than the whole area does to compose once.
+    if (frontBehind_.rectCount() > 64) frontBehind_ = QRegion(front_.rect());
+  } else {
+    for (const QRect& r : rects) compose(front_, r);
+  }
+  ++presents_;
+  if (onPresent_) onPresent_();
+}
+
+void DrawArea::compose(QImage& target, const QRect& box) const {
   // Under a frame that starts by covering the whole area, nothing older shows through.
   const QRect whole(QPoint(0, 0), size_);
   const bool covered = !shown_.empty() && shown_.front().kind <= Op::Copy && shown_.front().box == whole;
-  for (const QRect& r : rects) {
-    if (!covered) fillRect(front_, r, 0);
-    for (const Op& op : shown_) {
-      const QRect part = op.box & r;
-      if (!part.isEmpty()) paint(front_, op, part);
-    }
-    presented_ += r;
+  const QRect r = box & whole;
+  if (r.isEmpty()) return;
+  if (!covered) fillRect(target, r, 0);
+  for (const Op& op : shown_) {
+    const QRect part = op.box & r;
+    if (!part.isEmpty()) paint(target, op, part);
   }
-  ++presents_;
-  if (onPresent_) onPresent_(front_);
+}
+
+void DrawArea::setFrontOnDemand(bool onDemand) {
+  frontOnDemand_ = onDemand && presenting_ == Presenting::Retained;
+  if (!frontOnDemand_) front();
+}
+
+const QImage& DrawArea::front() const {
+  if (!frontBehind_.isEmpty()) {
+    for (const QRect& r : frontBehind_) compose(front_, r);
+    frontBehind_ = QRegion();
+  }
+  return front_;
+}
+
+void DrawArea::composeInto(QImage& target, QPoint at, const QRect& box) const {
+  if (!QRect(QPoint(0, 0), target.size()).contains(QRect(at, size_))) return;
+  if (presenting_ == Presenting::Flip || frontBehind_.isEmpty() || !frontBehind_.intersects(box)) {
+    // The front picture holds the box already: copy it.
+    const QRect r = box & front_.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(target.scanLine(at.y() + y) + std::size_t(at.x() + r.left()) * 4,
+                  front_.constScanLine(y) + std::size_t(r.left()) * 4, std::size_t(r.width()) * 4);
+    return;
+  }
+  // The target's own pixels, seen as an image of the area's size: no copy between.
+  QImage view(target.scanLine(at.y()) + std::size_t(at.x()) * 4, size_.width(), size_.height(),
+              target.bytesPerLine(), QImage::Format_RGB32);
+  compose(view, box);
 }
 
 QImage DrawArea::recomposed() const {

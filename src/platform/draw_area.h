@@ -7,9 +7,11 @@
 // - Flip: every call draws at once on a back buffer; present() swaps it with the front picture
 //   and the whole area counts as changed.
 // - Retained: the calls of a frame are recorded; present() compares them with the last frame's
-//   and composes into the one front picture only the boxes of what moved, appeared, went or
-//   changed its picture. That region is all the widget repaints, and a frame that changed
-//   nothing presents nothing.
+//   and finds the boxes of what moved, appeared, went or changed its picture. That region is
+//   all the widget repaints, and a frame that changed nothing presents nothing. Present
+//   composes those boxes into the front picture; or, once the widget that shows the area
+//   composes them straight into the window's pixels, the front picture is composed from the
+//   same record only when something asks for it.
 
 #include <QColor>
 #include <QFont>
@@ -46,10 +48,15 @@ class DrawArea {
   void present();
 
   // Flip: the picture being drawn. Retained: the front picture (draws land at present).
-  const QImage& backBuffer() const { return presenting_ == Presenting::Flip ? back_ : front_; }
-  // The picture last presented.
-  const QImage& front() const { return front_; }
-  void setPresentHandler(std::function<void(const QImage&)> handler) { onPresent_ = std::move(handler); }
+  const QImage& backBuffer() const { return presenting_ == Presenting::Flip ? back_ : front(); }
+  // The picture last presented. Composed on demand, it is brought up to date by this call only.
+  const QImage& front() const;
+  // Retained: whether present leaves the front picture to be composed when asked for.
+  void setFrontOnDemand(bool onDemand);
+  // Composes the box `box` of the picture last presented into `target`, whose pixel `at` is the
+  // area's top left corner (the area must lie inside the target); 32-bit pixels.
+  void composeInto(QImage& target, QPoint at, const QRect& box) const;
+  void setPresentHandler(std::function<void()> handler) { onPresent_ = std::move(handler); }
   int presentCount() const { return presents_; }
   // What the last present changed (the whole area after a flip).
   const QRegion& presentedRegion() const { return presented_; }
@@ -73,18 +80,22 @@ class DrawArea {
   };
   void record(Op op);
   void paint(QImage& target, const Op& op, const QRect& bounds) const;
+  // Retained: composes the box of the frame on show into an image the area's size.
+  void compose(QImage& target, const QRect& box) const;
   std::vector<QRect> damage() const;
 
   QSize size_;
   Presenting presenting_;
   QImage back_;
-  QImage front_;
+  mutable QImage front_;
+  mutable QRegion frontBehind_;  // Retained: boxes of the front picture not yet composed
   std::vector<Op> pending_;  // recorded since the last present
   std::vector<Op> shown_;    // the frame on the front picture
   QRegion presented_;
   bool canDraw_ = true;
+  bool frontOnDemand_ = false;
   int presents_ = 0;
-  std::function<void(const QImage&)> onPresent_;
+  std::function<void()> onPresent_;
 };
 
 }  // namespace vokt

@@ -18,7 +18,7 @@ DrawAreaWidget::DrawAreaWidget(DrawArea& area, QWidget* parent) : QWidget(parent
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Only what the frame changed is repainted, and so copied to the window system.
-  area_.setPresentHandler([this](const QImage&) { update(shownRegion(area_.presentedRegion(), scale_)); });
+  area_.setPresentHandler([this] { update(shownRegion(area_.presentedRegion(), scale_)); });
   ClickFilter::onClick(this, [this] {
     if (onClick) onClick();
   });
@@ -35,10 +35,10 @@ void DrawAreaWidget::setScale(int scale) {
 namespace {
 
 // Where the painter draws into an image of 32-bit pixels (the window's backing store, almost
-// always) at a whole factor and a whole offset, the boxes are copied straight into it. The
-// painter's general path would blend the opaque pixels, a large box in pieces handed to worker
-// threads and waited for.
-bool copyStraight(QPainter& painter, const QImage& front, const QRegion& region, int scale) {
+// always) at a whole factor and a whole offset, the boxes go straight into it: at 1x the area
+// composes them there, larger its picture is enlarged there. The painter's general path would
+// blend the opaque pixels, a large box in pieces handed to worker threads and waited for.
+bool paintStraight(QPainter& painter, DrawArea& area, const QRegion& region, int scale) {
   QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
   if (!device || device->devType() != QInternal::Image) return false;
   auto& target = *static_cast<QImage*>(device);
@@ -51,9 +51,18 @@ bool copyStraight(QPainter& painter, const QImage& front, const QRegion& region,
       t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
     return false;
   const QPoint offset(int(t.dx()), int(t.dy()));
+  const int factor = scale * int(ratio);
+  if (factor == 1 && !QRect(QPoint(0, 0), target.size()).contains(QRect(offset, QSize(area.width(), area.height()))))
+    return false;
+  // At 1x nothing else needs the area's front picture kept up to date at every present.
+  area.setFrontOnDemand(factor == 1);
   for (const QRect& r : region) {
+    if (factor == 1) {
+      area.composeInto(target, offset, r);
+      continue;
+    }
     const QRect within(offset + r.topLeft() * int(ratio), r.size() * int(ratio));
-    copyEnlarged(front, pictureRect(r, scale), target, offset, scale * int(ratio), within);
+    copyEnlarged(area.front(), pictureRect(r, scale), target, offset, factor, within);
   }
   return true;
 }
@@ -62,14 +71,15 @@ bool copyStraight(QPainter& painter, const QImage& front, const QRegion& region,
 
 void DrawAreaWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QImage& front = area_.front();
-  if (copyStraight(painter, front, event->region(), scale_)) {
+  if (paintStraight(painter, area_, event->region(), scale_)) {
     ++paints_;
     return;
   }
   // Each pixel becomes a square of whole screen pixels, copied, never blended; the same on a
   // screen of device pixel ratio 2, where the window system's pixels are finer still.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  area_.setFrontOnDemand(false);
+  const QImage& front = area_.front();
   for (const QRect& r : event->region()) {
     if (scale_ == 1) {
       painter.drawImage(r.topLeft(), front, r);

@@ -160,7 +160,7 @@ TEST(DrawArea, FillIsOpaque) {
 TEST(DrawArea, PresentSwapsBuffers) {
   DrawArea area(2, 2);
   QImage shown;
-  area.setPresentHandler([&](const QImage& front) { shown = front; });
+  area.setPresentHandler([&] { shown = area.front(); });
   EXPECT_EQ(area.presentCount(), 0);
 
   area.fill(0x0000FF);

@@ -169,27 +169,33 @@ TEST(ShownLarger, FramesLandInTheWindowAtTheWidgetsPlace) {
     area.present();
     window.show();
     QApplication::processEvents();
-
-    // A frame that changes a box reaching under the panel.
-    area.beginFrame();
-    area.copy(background, 0, 0);
-    area.copy(distinctPixels(40, 30, 0xEE), 10, 5);
-    area.present();
-    QApplication::processEvents();
-
-    QPaintDevice* store = window.backingStore()->paintDevice();
-    ASSERT_EQ(store->devType(), QInternal::Image) << name;
-    const QImage& shown = *static_cast<QImage*>(store);
-    const QRect panel = cover->geometry();
     int amiss = 0, coverAmiss = 0;
-    for (int y = 0; y < kHeight * scale; ++y)
-      for (int x = 0; x < kWidth * scale; ++x) {
-        const QPoint at(13 + x, 7 + y);
-        if (panel.contains(at))
-          coverAmiss += shown.pixel(at) != QColor(Qt::magenta).rgb();
-        else
-          amiss += shown.pixel(at) != area.front().pixel(x / scale, y / scale);
-      }
+    // Frames that move a box about, reaching under the panel; the window is checked against
+    // the frame composed afresh, never against the area's own front picture.
+    const QRect panel = cover->geometry();
+    for (int frame = 0; frame < 6; ++frame) {
+      area.beginFrame();
+      if (frame % 2)
+        area.fill(0x123456);
+      else
+        area.copy(background, 0, 0);
+      area.copy(distinctPixels(40, 30, 0xEE), 10 + frame * 7, 5 + frame * 3);
+      area.present();
+      QApplication::processEvents();
+
+      QPaintDevice* store = window.backingStore()->paintDevice();
+      ASSERT_EQ(store->devType(), QInternal::Image) << name;
+      const QImage& shown = *static_cast<QImage*>(store);
+      const QImage expected = area.recomposed();
+      for (int y = 0; y < kHeight * scale; ++y)
+        for (int x = 0; x < kWidth * scale; ++x) {
+          const QPoint at(13 + x, 7 + y);
+          if (panel.contains(at))
+            coverAmiss += shown.pixel(at) != QColor(Qt::magenta).rgb();
+          else
+            amiss += shown.pixel(at) != expected.pixel(x / scale, y / scale);
+        }
+    }
     EXPECT_EQ(amiss, 0) << name;
     EXPECT_EQ(coverAmiss, 0) << name;
   }
