@@ -268,15 +268,7 @@ const QImage& DrawArea::front() const {
 }
 
 void DrawArea::composeInto(QImage& target, QPoint at, const QRect& box) const {
-  if (!QRect(QPoint(0, 0), target.size()).contains(QRect(at, size_))) return;
-  if (presenting_ == Presenting::Flip || frontBehind_.isEmpty() || !frontBehind_.intersects(box)) {
-    // The front picture holds the box already: copy it.
-    const QRect r = box & front_.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      std::memcpy(target.scanLine(at.y() + y) + std::size_t(at.x() + r.left()) * 4,
-                  front_.constScanLine(y) + std::size_t(r.left()) * 4, std::size_t(r.width()) * 4);
-    return;
-  }
+  if (presenting_ != Presenting::Retained || !QRect(QPoint(0, 0), target.size()).contains(QRect(at, size_))) return;
   // The target's own pixels, seen as an image of the area's size: no copy between.
   QImage view(target.scanLine(at.y()) + std::size_t(at.x()) * 4, size_.width(), size_.height(),
               target.bytesPerLine(), QImage::Format_RGB32);

@@ -32,6 +32,7 @@ class DrawArea {
   enum class Presenting { Flip, Retained };
   DrawArea(int width, int height, Presenting presenting = Presenting::Flip);
 
+  Presenting presenting() const { return presenting_; }
   int width() const { return size_.width(); }
   int height() const { return size_.height(); }
 
@@ -53,8 +54,8 @@ class DrawArea {
   const QImage& front() const;
   // Retained: whether present leaves the front picture to be composed when asked for.
   void setFrontOnDemand(bool onDemand);
-  // Composes the box `box` of the picture last presented into `target`, whose pixel `at` is the
-  // area's top left corner (the area must lie inside the target); 32-bit pixels.
+  // Retained: composes the box `box` of the picture last presented into `target`, whose pixel
+  // `at` is the area's top left corner (the area must lie inside the target); 32-bit pixels.
   void composeInto(QImage& target, QPoint at, const QRect& box) const;
   void setPresentHandler(std::function<void()> handler) { onPresent_ = std::move(handler); }
   int presentCount() const { return presents_; }

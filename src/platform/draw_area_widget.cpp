@@ -35,8 +35,8 @@ void DrawAreaWidget::setScale(int scale) {
 namespace {
 
 // Where the painter draws into an image of 32-bit pixels (the window's backing store, almost
-// always) at a whole factor and a whole offset, the boxes go straight into it: at 1x the area
-// composes them there, larger its picture is enlarged there. The painter's general path would
+// always) at a whole factor and a whole offset, the boxes go straight into it: at 1x a retained
+// area composes them there; otherwise its front picture is copied there, enlarged. The painter's general path would
 // blend the opaque pixels, a large box in pieces handed to worker threads and waited for.
 bool paintStraight(QPainter& painter, DrawArea& area, const QRegion& region, int scale) {
   QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
@@ -52,12 +52,12 @@ bool paintStraight(QPainter& painter, DrawArea& area, const QRegion& region, int
     return false;
   const QPoint offset(int(t.dx()), int(t.dy()));
   const int factor = scale * int(ratio);
-  if (factor == 1 && !QRect(QPoint(0, 0), target.size()).contains(QRect(offset, QSize(area.width(), area.height()))))
-    return false;
-  // At 1x nothing else needs the area's front picture kept up to date at every present.
-  area.setFrontOnDemand(factor == 1);
+  const bool composeIn = factor == 1 && area.presenting() == DrawArea::Presenting::Retained &&
+                         QRect(QPoint(0, 0), target.size()).contains(QRect(offset, QSize(area.width(), area.height())));
+  // Composed in, nothing else needs the area's front picture kept up to date at every present.
+  area.setFrontOnDemand(composeIn);
   for (const QRect& r : region) {
-    if (factor == 1) {
+    if (composeIn) {
       area.composeInto(target, offset, r);
       continue;
     }

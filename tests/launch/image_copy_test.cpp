@@ -117,8 +117,8 @@ TEST(ImageCopyHostile, NothingIsWrittenOutsideTheCopyFolder) {
   test::renameRecord(bytes, "BACKSLSH.TXT;1", "..\\..\\B;1");
   test::renameRecord(bytes, "UPDIR", "..");
   // LOOP's extent becomes the root folder's.
-  const qsizetype root = 16 * 2048 + 156, loop = test::directoryRecord(bytes, "LOOP");
-  bytes.replace(loop + 2, 8, bytes.mid(root + 2, 8));
+  const qsizetype loop = test::directoryRecord(bytes, "LOOP");
+  bytes.replace(loop + 2, 8, bytes.mid(test::kRootRecord + 2, 8));
   const QString path = dir.filePath(QStringLiteral("hostile.iso"));
   test::writeFile(path, bytes);
   const auto image = openDiscImage(path);

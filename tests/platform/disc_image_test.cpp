@@ -157,8 +157,6 @@ quint32 littleAt(const QByteArray& image, qsizetype at) {
   return v;
 }
 
-constexpr qsizetype kRootRecord = 16 * 2048 + 156;
-
 struct HostileCase {
   const char* name;
   std::function<void(QByteArray&)> damage;
@@ -198,9 +196,9 @@ TEST(DiscImageHostile, RefusedOrReadInPart) {
        fine, {QStringLiteral("BIGDIR/INBIG.TXT")}},
       {"folder extent past the end", [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "BIGDIR") + 2, 0x7FFFFFF0); }, true,
        fine, {QStringLiteral("BIGDIR/INBIG.TXT")}},
-      {"root size past the end", [](QByteArray& i) { putBoth(i, kRootRecord + 10, 0xFFFFF800); }, false, {}, {}},
+      {"root size past the end", [](QByteArray& i) { putBoth(i, test::kRootRecord + 10, 0xFFFFF800); }, false, {}, {}},
       {"a folder that is the root again",
-       [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "LOOPDIR") + 2, littleAt(i, kRootRecord + 2)); },
+       [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "LOOPDIR") + 2, littleAt(i, test::kRootRecord + 2)); },
        true, fine, {QStringLiteral("LOOPDIR/INLOOP.TXT"), QStringLiteral("LOOPDIR/ENGINE/CTR.TXT")}},
       {"a name that is ..", [](QByteArray& i) { test::renameRecord(i, "DOTDOT.TXT;1", ".."); }, true, fine,
        {QStringLiteral("DOTDOT.TXT")}},

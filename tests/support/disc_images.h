@@ -24,6 +24,10 @@ QString makeImage(const QString& folder, const QString& out, ImageKind kind);
 // Sectors of a cooked image rewritten as raw ones, with sync, header and (MODE2) subheader.
 QByteArray rawSectors(const QByteArray& cooked, int mode);
 
+// Where the root folder's directory record lies in an image: inside the primary volume
+// descriptor, sector 16.
+constexpr qsizetype kRootRecord = 16 * 2048 + 156;
+
 // The directory record of `name` in a level-1 image (found by its length byte and name), and
 // a new name for it, no longer than the old one.
 qsizetype directoryRecord(const QByteArray& image, const QByteArray& name);
