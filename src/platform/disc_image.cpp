@@ -278,7 +278,13 @@ std::unique_ptr<Directory> openDirectory(const QString& dataPath, Layout layout)
   return std::make_unique<RawDirectory>(cdio, std::move(sheet));
 }
 
-bool hasRockRidge(Directory& directory) {
+quint32 sectorOf(const iso9660_stat_t* stat) { return quint32(stat->lsn); }
+
+// Whether the root folder's entries carry Rock Ridge names. A root folder the image does not
+// hold is not listed: the library would first allocate the size its record claims.
+bool hasRockRidge(Directory& directory, const ImageData& data) {
+  const Stat rootStat = directory.stat("/");
+  if (!rootStat || !data.holds(sectorOf(rootStat.get()), rootStat->size)) return false;
   List root = directory.list("/");
   if (!root) return false;
   CdioListNode_t* node;
@@ -301,7 +307,6 @@ QString shownName(const char* raw, bool rockRidge) {
 }
 
 // The library keeps sector numbers signed; on the image they are unsigned 32-bit.
-quint32 sectorOf(const iso9660_stat_t* stat) { return quint32(stat->lsn); }
 
 bool refusedName(const QString& name) {
   return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
@@ -434,7 +439,7 @@ std::shared_ptr<const DiscVolume> openImage(const QString& path, QString* reason
   // Rock Ridge names are the fullest, so the primary tree is read when it carries them; the
   // Joliet tree otherwise, when there is one.
   const auto directory = openDirectory(dataPath, *layout);
-  const bool rockRidge = directory && directory->useExtensions(ISO_EXTENSION_ROCK_RIDGE) && hasRockRidge(*directory);
+  const bool rockRidge = directory && directory->useExtensions(ISO_EXTENSION_ROCK_RIDGE) && hasRockRidge(*directory, *data);
   if (!directory || (!rockRidge && !directory->useExtensions(ISO_EXTENSION_ALL))) {
     *reason = QStringLiteral("its volume descriptors cannot be read");
     return nullptr;
