@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWindow>
@@ -16,6 +15,7 @@
 #include "media/banners.h"
 #include "platform/click_filter.h"
 #include "platform/draw_area_widget.h"
+#include "platform/gif_animation.h"
 #include "platform/pixel_scale.h"
 #include "stage/frame_loop.h"
 #include "stage/item_names.h"
@@ -56,26 +56,35 @@ QLabel* captionLabel(QWidget* parent, const QString& text) {
   return label;
 }
 
+}  // namespace
+
 // An advert's slot: the animation's picture stretched over the slot pixel by pixel, sharp at
 // any factor.
 class AdvertSlot : public QLabel {
  public:
   using QLabel::QLabel;
 
+  GifAnimation* animation() const { return animation_; }
+  void setAnimation(GifAnimation* animation) {
+    animation_ = animation;
+    connect(animation, &GifAnimation::frameChanged, this, qOverload<>(&QWidget::update));
+    update();
+  }
+
  protected:
   void paintEvent(QPaintEvent* event) override {
-    const QMovie* shown = movie();
-    if (!shown) {
+    if (!animation_) {
       QLabel::paintEvent(event);
       return;
     }
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(rect(), shown->currentImage());
+    p.drawImage(rect(), animation_->currentImage());
   }
-};
 
-}  // namespace
+ private:
+  GifAnimation* animation_ = nullptr;
+};
 
 MainWindow::MainWindow(Program& program) : program_(program) {
   Menu& m = program.menu;
@@ -232,7 +241,7 @@ void MainWindow::showBanners() {
   const QString gifs[3] = {m.BannerGif1, m.BannerGif2, m.BannerGif3};
   const QString links[3] = {m.BannerLink1, m.BannerLink2, m.BannerLink3};
   for (int i = 0; i < 3; ++i) {
-    QLabel* slot = banners_[std::size_t(i)];
+    AdvertSlot* slot = banners_[std::size_t(i)];
     // Named by where it leads, or by its picture's name when it leads nowhere.
     const QString says = links[i].isEmpty() ? QFileInfo(QString(gifs[i]).replace(u'\\', u'/')).completeBaseName() : links[i];
     slot->setAccessibleName(says.isEmpty() ? QStringLiteral("Advert %1").arg(i + 1)
@@ -240,16 +249,12 @@ void MainWindow::showBanners() {
     // A GIF that is missing or does not decode leaves the slot empty; a click still works.
     auto file = gifs[i].isEmpty() ? nullptr : m.disc.open(gifs[i]);
     if (!file) continue;
-    auto* movie = new QMovie(slot);
-    movie->setDevice(new DiscFileDevice(std::move(file), movie));
-    if (!movie->isValid()) continue;
-    movie->setScaledSize(QSize(130, 30));
-    if (i == 0) {
-      // The first slot loops for ever, whatever the file's own repeat count says.
-      connect(movie, &QMovie::finished, movie, &QMovie::start);
-    }
-    slot->setMovie(movie);
-    movie->start();
+    auto* advert = new GifAnimation(std::make_unique<DiscFileDevice>(std::move(file)), QSize(130, 30), slot);
+    if (!advert->isValid()) continue;
+    // The first slot loops for ever, whatever the file's own repeat count says.
+    advert->setLoopsForever(i == 0);
+    slot->setAnimation(advert);
+    advert->start();
   }
 }
 
@@ -305,10 +310,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::pauseAdvertsUnlessShown() {
   const QWindow* native = windowHandle();
   const bool shown = isVisible() && !isMinimized() && native && native->isExposed();
-  for (QLabel* slot : banners_) {
-    QMovie* movie = slot->movie();
+  for (AdvertSlot* slot : banners_) {
     // Only a running advert pauses and only a paused one goes on: a finished one stays finished.
-    if (movie && movie->state() == (shown ? QMovie::Paused : QMovie::Running)) movie->setPaused(!shown);
+    if (GifAnimation* advert = slot->animation()) advert->setPaused(!shown);
   }
 }
 

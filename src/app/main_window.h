@@ -24,6 +24,7 @@ namespace vokt {
 class Program;
 class DrawAreaWidget;
 class MoviePanel;
+class AdvertSlot;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -91,7 +92,7 @@ class MainWindow : public QWidget {
   DrawAreaWidget* panel_;
   QLabel* credits_;
   QLabel* config_;
-  std::array<QLabel*, 3> banners_{};
+  std::array<AdvertSlot*, 3> banners_{};
   MoviePanel* videopanel_;
   QPlainTextEdit* textbox2_;
   bool placedOnce_ = false;

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMovie>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "app/movie_panel.h"
 #include "app/program.h"
 #include "platform/draw_area_widget.h"
+#include "platform/gif_animation.h"
 #include "support/fixture_disc.h"
 #include "support/mouse.h"
 
@@ -44,27 +44,28 @@ TEST(MainWindow, AdvertsPauseWhileMinimised) {
   MainWindow window(*t.program);
   window.show();
   settle();
-  const QList<QMovie*> adverts = window.findChildren<QMovie*>();
+  using State = GifAnimation::State;
+  const QList<GifAnimation*> adverts = window.findChildren<GifAnimation*>();
   ASSERT_EQ(adverts.size(), 3);
-  for (const QMovie* advert : adverts) EXPECT_EQ(advert->state(), QMovie::Running);
+  for (const GifAnimation* advert : adverts) EXPECT_EQ(advert->state(), State::Running);
   adverts[2]->stop();  // as when a slot has played the file's own loop count
 
   const struct {
     const char* step;
     void (QWidget::*show)();
-    QMovie::MovieState running;
+    State running;
   } steps[] = {
-      {"minimised", &QWidget::showMinimized, QMovie::Paused},
-      {"shown again", &QWidget::showNormal, QMovie::Running},
-      {"hidden", &QWidget::hide, QMovie::Paused},
-      {"shown", &QWidget::show, QMovie::Running},
+      {"minimised", &QWidget::showMinimized, State::Paused},
+      {"shown again", &QWidget::showNormal, State::Running},
+      {"hidden", &QWidget::hide, State::Paused},
+      {"shown", &QWidget::show, State::Running},
   };
   for (const auto& step : steps) {
     (window.*step.show)();
     settle();
     EXPECT_EQ(adverts[0]->state(), step.running) << step.step;
     EXPECT_EQ(adverts[1]->state(), step.running) << step.step;
-    EXPECT_EQ(adverts[2]->state(), QMovie::NotRunning) << step.step;
+    EXPECT_EQ(adverts[2]->state(), State::NotRunning) << step.step;
   }
 }
 
