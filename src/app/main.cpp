@@ -105,6 +105,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   window.videoPanel()->setPlayer(&moviePlayer);
   window.setWindowScale(line.scale);
   vokt::LiveClock clock(scheduler);
+  program.framesMayRest = true;
   // The side dialogs, created hidden: the credits, the settings, the music credits.
   const vokt::CreditsLinks links;
   vokt::CreditsDialog credits(program.menu, links, &window);

@@ -29,7 +29,15 @@ Program::Program(const QString& discRoot, const QStringList& overrides, Schedule
 
 void Program::wireTimers() {
   Menu& m = menu;
-  scheduler.setFrameHandler([&m] { DXTimerTimer(m); });
+  scheduler.setFrameHandler([this, &m] {
+    if (!framesMayRest) {
+      DXTimerTimer(m);
+      return;
+    }
+    const FrameState before = frameStateOf(m);
+    DXTimerTimer(m);
+    if (m.DXDraw.presentedRegion().isEmpty() && frameStateOf(m) == before) scheduler.restFrames();
+  });
   m.decellerator.setHandler([&m] { decelleratorTimer(m); });
   m.bouncer.setHandler([&m] { bouncerTimer(m); });
   m.bouncer2.setHandler([&m] { bouncer2Timer(m); });

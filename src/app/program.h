@@ -39,6 +39,9 @@ class Program {
   bool ended = false;
   // False when the creation handler was cut short by an error.
   bool created = false;
+  // A frame that changed nothing lets the frames rest until the next event or timer (see
+  // Scheduler::restFrames); whoever feeds the clock must then wake them after every event.
+  bool framesMayRest = false;
 
   // Creates the main window: its drawing areas initialise (enabling the frame timer), then the
   // creation handler runs. Errors are reported and the rest of the handler is skipped.

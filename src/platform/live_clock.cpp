@@ -16,12 +16,18 @@ LiveClock::LiveClock(Scheduler& scheduler, TimeSource nowUs, QObject* parent)
   scheduler_.setTimeSource(now_);
   wake_.setSingleShot(true);
   wake_.setTimerType(Qt::PreciseTimer);
-  connect(&wake_, &QTimer::timeout, this, [this] { pump(); });
+  connect(&wake_, &QTimer::timeout, this, [this] { advance(); });
 }
 
 LiveClock::~LiveClock() { scheduler_.setTimeSource({}); }
 
 void LiveClock::pump() {
+  // Something happened that a resting frame has not seen.
+  scheduler_.wakeFrames();
+  advance();
+}
+
+void LiveClock::advance() {
   if (pumping_) return;  // a handler that runs a nested event loop must not re-enter
   if (mayAdvance && !mayAdvance()) {
     wake_.start(50);

@@ -31,8 +31,12 @@ class LiveClock : public QObject {
   // While this says no, the clock is held (a message box is up).
   std::function<bool()> mayAdvance;
 
-  // Advances to now and plans the next wake-up; call after any event that may arm a timer.
+  // Wakes resting frames, advances to now and plans the next wake-up; call after any event
+  // that may arm a timer or change what the frames show.
   void pump();
+  // Advances to now and plans the next wake-up, leaving resting frames at rest: what the
+  // clock's own wake-up does.
+  void advance();
   std::int64_t elapsedUs() const { return now_(); }
   // The wake-up planned, in ms from the last pump; none when nothing is enabled.
   std::optional<int> plannedWakeMs() const;

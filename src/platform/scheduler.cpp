@@ -34,12 +34,25 @@ void Scheduler::remove(IntervalTimer* timer) {
 void Scheduler::setFrameTimerEnabled(bool enabled) {
   if (enabled && !frameTicking() && active_) frameDueUs_ = nowUs_;
   frameEnabled_ = enabled;
+  framesResting_ = false;
 }
 
 void Scheduler::setActive(bool active) {
   // The idle loop ticks at once when the application comes back.
   if (active && !active_) frameDueUs_ = nowUs_;
   active_ = active;
+  framesResting_ = false;
+}
+
+// Events and advances alternate: an advance has already run the frame due at its last
+// moment, so the frames an event wakes go on after it.
+void Scheduler::wakeFrames() { wakeFramesFrom(nowUs_ + 1); }
+
+void Scheduler::wakeFramesFrom(std::int64_t earliestUs) {
+  if (!framesResting_) return;
+  framesResting_ = false;
+  if (frameDueUs_ < earliestUs)
+    frameDueUs_ += (earliestUs - frameDueUs_ + framePeriodUs_ - 1) / framePeriodUs_ * framePeriodUs_;
 }
 
 void Scheduler::run(const std::function<void()>& handler) {
@@ -52,7 +65,7 @@ void Scheduler::run(const std::function<void()>& handler) {
 
 std::optional<std::int64_t> Scheduler::nextDueUs() const {
   std::optional<std::int64_t> due;
-  if (frameTicking()) due = frameDueUs_;
+  if (frameTicking() && !framesResting_) due = frameDueUs_;
   for (const IntervalTimer* t : timers_)
     if (t->enabled_ && (!due || t->dueUs_ < *due)) due = t->dueUs_;
   return due;
@@ -72,7 +85,7 @@ void Scheduler::advanceUs(std::int64_t us) {
     IntervalTimer* next = nullptr;
     for (IntervalTimer* t : timers_)
       if (t->enabled_ && t->dueUs_ <= target && (!next || t->dueUs_ < next->dueUs_)) next = t;
-    const bool frameFirst = frameTicking() && frameDueUs_ <= target && (!next || frameDueUs_ < next->dueUs_);
+    const bool frameFirst = frameTicking() && !framesResting_ && frameDueUs_ <= target && (!next || frameDueUs_ < next->dueUs_);
     if (frameFirst) {
       nowUs_ = std::max(nowUs_, frameDueUs_);
       frameDueUs_ += framePeriodUs_;
@@ -83,6 +96,8 @@ void Scheduler::advanceUs(std::int64_t us) {
     if (!next) break;
     nowUs_ = std::max(nowUs_, next->dueUs_);
     next->dueUs_ += std::int64_t(std::max(next->intervalMs_, 1)) * 1000;
+    // The handler may change what the frames show; a frame due at this moment comes after it.
+    wakeFramesFrom(nowUs_);
     // Copy the handler: it may disable, re-arm or change this very timer.
     const std::function<void()> handler = next->handler_;
     run(handler);
@@ -98,10 +113,10 @@ void Scheduler::catchUp(std::int64_t targetUs, std::int64_t maxLagUs) {
     // fire several times in a row, which is the burst this avoids.
     for (IntervalTimer* t : timers_)
       if (t->enabled_ && t->dueUs_ < targetUs) t->dueUs_ = targetUs;
-    if (frameDueUs_ < targetUs) frameDueUs_ = targetUs;
+    if (!framesResting_ && frameDueUs_ < targetUs) frameDueUs_ = targetUs;
   }
   // A frame more than a period late is taken once, now; the frames missed are not made up.
-  if (frameTicking() && frameDueUs_ + framePeriodUs_ <= targetUs) frameDueUs_ = targetUs;
+  if (frameTicking() && !framesResting_ && frameDueUs_ + framePeriodUs_ <= targetUs) frameDueUs_ = targetUs;
   advanceUs(targetUs - nowUs_);
 }
 

@@ -66,6 +66,15 @@ class Scheduler {
   std::int64_t framePeriodUs() const { return framePeriodUs_; }
   bool frameTicking() const { return frameEnabled_ && active_; }
 
+  // A frame handler that found its frame a fixed point (it changed nothing and would change
+  // nothing again) may let the frames rest: none falls due until wakeFrames() or until an
+  // interval timer fires. Waking keeps the frames' cadence: the next one comes when it would
+  // have come had they ticked all along. The live driver wakes them after every event, so a
+  // still stage costs no wake-ups at all.
+  void restFrames() { framesResting_ = true; }
+  void wakeFrames();
+  bool framesResting() const { return framesResting_; }
+
   // Exact stepping: every due event up to the target fires at its own time, in time order
   // (registration order on ties).
   void advanceUs(std::int64_t us);
@@ -90,6 +99,8 @@ class Scheduler {
   void run(const std::function<void()>& handler);
   // When a timer enabled at this moment starts its count.
   std::int64_t enableTimeUs() const;
+  // Ends a rest: the next frame is the first on the frames' cadence at or after `earliestUs`.
+  void wakeFramesFrom(std::int64_t earliestUs);
 
   std::int64_t nowUs_ = 0;
   std::function<std::int64_t()> timeSource_;
@@ -99,6 +110,7 @@ class Scheduler {
   std::function<void()> frameHandler_;
   bool frameEnabled_ = false;
   bool active_ = false;
+  bool framesResting_ = false;
   std::int64_t framePeriodUs_ = kDefaultFramePeriodUs;
   std::int64_t frameDueUs_ = 0;
   std::int64_t framesTicked_ = 0;

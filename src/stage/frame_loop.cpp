@@ -297,6 +297,28 @@ void DXTimerTimer(Menu& m) {
   }
 }
 
+FrameState frameStateOf(const Menu& m) {
+  FrameState state;
+  state.values.reserve(256);
+  state.pictures.reserve(80);
+  auto add = [&state](const SpriteRec& s) {
+    state.values.insert(state.values.end(), {s.X, s.Y});
+    state.pictures.push_back(s.Image);
+  };
+  for (const SpriteRec& s : m.FeatureSprites) add(s);
+  for (const SpriteRec& s : m.BgSprites) add(s);
+  for (const SpriteRec& s : m.TabSprites) add(s);
+  for (const SpriteRec& s : m.TabCaptionSprites) add(s);
+  for (const SpriteRec* s : {&m.PlaySprite, &m.BannerSprite, &m.CtrlBarSprite, &m.PauseSprite, &m.StopSprite,
+                             &m.WindowSprite, &m.RewSprite, &m.FfwSprite, &m.TopSwipeSprite, &m.BotSwipeSprite,
+                             &m.FeatureImageSprite})
+    add(*s);
+  state.values.insert(state.values.end(),
+                      {m.ScrollSpeed, m.HoverFeature, m.HoverTarget, m.videopanel.left, m.PointerOnFeature,
+                       m.WindowClosing, m.WindowTextShown, m.PanelDirty, m.decellerator.enabled(), m.texter.enabled()});
+  return state;
+}
+
 void DXDrawMouseMove(Menu& m, int x, int y) {
   m.PointerOffStage = false;
   m.MouseX = x;

@@ -107,5 +107,35 @@ TEST(LiveClock, NoWakeUpWhileNothingIsEnabled) {
   EXPECT_FALSE(live.clock.plannedWakeMs().has_value());
 }
 
+// A still frame lets the frames rest: nothing wakes the program until an event, after which
+// the frames tick again.
+TEST(LiveClock, RestingFramesWaitForTheNextEvent) {
+  Live live;
+  live.scheduler.setFramePeriodUs(10000);
+  bool still = false;
+  live.scheduler.setFrameHandler([&] {
+    if (still) live.scheduler.restFrames();
+  });
+  live.scheduler.setActive(true);
+  live.scheduler.setFrameTimerEnabled(true);
+  live.at(1);
+  EXPECT_EQ(live.clock.plannedWakeMs(), 9);
+  still = true;
+  live.nowUs = 10000;
+  live.clock.advance();  // the clock's own wake-up: the frame at 10 ms rests
+  EXPECT_EQ(live.scheduler.framesTicked(), 2);
+  EXPECT_FALSE(live.clock.plannedWakeMs().has_value());
+  live.nowUs = 4000000;
+  live.clock.advance();
+  EXPECT_EQ(live.scheduler.framesTicked(), 2);
+
+  still = false;
+  live.at(5003);  // an event, long after: its frame comes at once
+  EXPECT_EQ(live.scheduler.framesTicked(), 3);
+  EXPECT_EQ(live.clock.plannedWakeMs(), 10);
+  live.at(5013);
+  EXPECT_EQ(live.scheduler.framesTicked(), 4);
+}
+
 }  // namespace
 }  // namespace vokt

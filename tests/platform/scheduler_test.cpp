@@ -218,6 +218,54 @@ TEST(Scheduler, StepFrames) {
   EXPECT_EQ(ticks.size(), 4u);
 }
 
+// A frame that rests stops the frames until something wakes them; they come back on the
+// cadence they had, at the first boundary after the wake.
+// 0   10  20  30 ...           100 105 110 ...  150 160
+// f   f (rests)    wake at 105 ---^    f          timer at 150: f at 150, 160
+TEST(Scheduler, RestingFramesWakeOnTheirOwnCadence) {
+  Scheduler s;
+  s.setFramePeriodUs(10000);
+  Times ticks;
+  bool rest = false;
+  s.setFrameHandler([&] {
+    ticks.push_back(s.nowMs());
+    if (rest) s.restFrames();
+  });
+  IntervalTimer timer(s, 1000);
+  s.setActive(true);
+  s.setFrameTimerEnabled(true);
+  s.advanceMs(15);
+  rest = true;
+  s.advanceMs(90);  // ticks at 20, rests
+  EXPECT_EQ(ticks, (Times{0, 10, 20}));
+  EXPECT_TRUE(s.framesResting());
+  EXPECT_FALSE(s.nextDueUs().has_value()) << "a resting frame makes no wake-ups";
+
+  rest = false;
+  s.wakeFrames();  // at 105
+  EXPECT_EQ(s.nextDueUs(), 110000);
+  s.advanceMs(20);
+  EXPECT_EQ(ticks, (Times{0, 10, 20, 110, 120}));
+
+  rest = true;
+  s.advanceMs(5);  // 130, rested at 130
+  timer.setHandler([&] { rest = false; });
+  timer.setInterval(20);
+  timer.enable();  // due at 150
+  s.advanceMs(35);
+  EXPECT_EQ(ticks, (Times{0, 10, 20, 110, 120, 130, 150, 160}));
+  EXPECT_EQ(s.framesTicked(), 8);
+
+  // Switching the frames off and on, or the application away and back, ends a rest.
+  timer.disable();
+  rest = true;
+  s.advanceMs(10);
+  ASSERT_TRUE(s.framesResting());
+  s.setActive(false);
+  s.setActive(true);
+  EXPECT_FALSE(s.framesResting());
+}
+
 TEST(Scheduler, FramePeriodFallsBackToTheDefault) {
   Scheduler s;
   s.setFramePeriodUs(0);

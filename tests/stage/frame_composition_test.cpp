@@ -26,7 +26,10 @@ int differingPixels(const QImage& a, const QImage& b) {
 
 class Composition {
  public:
-  explicit Composition(const QString& root) : t(root) {
+  // With `mayRest`, a frame that changes nothing lets the frames rest; each batch of frames
+  // then starts by waking them, as the live clock does after every event.
+  explicit Composition(const QString& root, bool mayRest = false) : t(root) {
+    t.program->framesMayRest = mayRest;
     t.start();
     EXPECT_TRUE(t.errors.reports.isEmpty()) << t.errors.reports.join(QLatin1Char('\n')).toStdString();
   }
@@ -35,17 +38,19 @@ class Composition {
 
   // Steps frames (timers fire between them) and checks each composed frame.
   void frames(int n, const char* what) {
-    for (int i = 0; i < n; ++i) {
-      t.frames(1);
-      check(what);
-    }
+    t.scheduler.wakeFrames();
+    for (int i = 0; i < n; ++i) step(what);
   }
-  void check(const char* what) {
-    const int wrong = differingPixels(m().DXDraw.front(), m().DXDraw.recomposed());
+  void step(const char* what) {
+    t.frames(1);
+    const QImage& shown = m().DXDraw.front();
+    const int wrong = differingPixels(shown, m().DXDraw.recomposed());
     if (wrong != 0) {
       ADD_FAILURE() << what << ": " << wrong << " pixels differ from the frame composed afresh";
       ++failures;
     }
+    // What each frame showed and left, to compare whole roads.
+    seen.push_back({qHashBits(shown.constBits(), std::size_t(shown.sizeInBytes())), frameStateOf(m()).values});
   }
   void pointer(int x, int y) { DXDrawMouseMove(m(), x, y); }
   void press() {
@@ -55,12 +60,14 @@ class Composition {
   // Steps frames until `done` holds, at most `limit`.
   template <class Done>
   void framesUntil(Done done, int limit, const char* what) {
-    for (int i = 0; i < limit && !done() && failures < 3; ++i) frames(1, what);
+    t.scheduler.wakeFrames();
+    for (int i = 0; i < limit && !done() && failures < 3; ++i) step(what);
     EXPECT_TRUE(done()) << what << ": never came";
   }
 
   TestProgram t;
   int failures = 0;
+  std::vector<std::pair<std::size_t, std::vector<int>>> seen;
 };
 
 // The whole road on one disc.
@@ -183,6 +190,25 @@ TEST(FrameComposition, TheReadersRoadOnASmallDisc) {
   Composition c(disc.root());
   c.m().l[2] = QStringList{QStringLiteral("P00Feature 0"), QStringLiteral("P01Feature 1")};
   runRoad(c);
+}
+
+// Frames that rest once one changes nothing show, frame for frame, what ticking frames show.
+TEST(FrameComposition, RestingFramesShowTheSameRoad) {
+  FixtureDisc disc;
+  disc.makeMinimal(3);
+  for (int n = 0; n < 3; ++n)
+    disc.writeLines(QStringLiteral("Database/Control/featur%1.txt").arg(n), FixtureDisc::featureLines(n));
+  Composition ticking(disc.root());
+  Composition resting(disc.root(), true);
+  for (Composition* c : {&ticking, &resting}) {
+    c->m().l[2] = QStringList{QStringLiteral("P00Feature 0"), QStringLiteral("P01Feature 1")};
+    runRoad(*c);
+  }
+  ASSERT_EQ(resting.seen.size(), ticking.seen.size());
+  for (std::size_t i = 0; i < ticking.seen.size(); ++i)
+    ASSERT_EQ(resting.seen[i], ticking.seen[i]) << "frame " << i << " of the road";
+  // The road stands still in places; there the frames rested.
+  EXPECT_LT(resting.t.scheduler.framesTicked(), ticking.t.scheduler.framesTicked() - 40);
 }
 
 // A stage where nothing moves presents nothing; a drifting row presents only its own strip;
