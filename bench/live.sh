@@ -7,8 +7,10 @@
 # Prints "name value unit" lines:
 #   live_cpu_pct, live_cpu_program_pct, live_cpu_xserver_pct   the pointer moving over the
 #       stage (xdotool), the row drifting both ways and thumbnails lighting up, % of one core
-#   frames_per_s           stage frames painted per second in that window
-#   frame_ticks_per_s      frame ticks per second in that window (each paints what changed)
+#   frames_per_s_wander    stage frames painted per second in that window (the pointer
+#       crosses the still band, where nothing moves and nothing is painted)
+#   frames_per_s, frame_ticks_per_s   stage frames painted and frame ticks per second over
+#       10 s with the pointer held where the row drifts at full speed
 #   live_cpu_still_pct, frames_per_s_still   the pointer in the still band, nothing moving
 #   background_wakeups_per_s, live_cpu_background_pct   the main window minimised: context
 #       switches of all the program's threads per second, and its CPU use
@@ -118,6 +120,13 @@ if start_program VOKT_FRAME_LOG=1; then
   echo "live_cpu_pct $(awk -v a="$cpu_program" -v b="$cpu_server" 'BEGIN { printf "%.2f", a + b }') %"
   echo "live_cpu_program_pct $cpu_program %"
   echo "live_cpu_xserver_pct $cpu_server %"
+  [ -n "$fps" ] && echo "frames_per_s_wander $fps frames/s"
+
+  # The row drifting at full speed left, the pointer held near the stage's left edge: every
+  # frame moves it, so every frame is presented.
+  xdotool mousemove $((sx + 20)) $((sy + 60))
+  sleep 1
+  measure 10
   if [ -n "$fps" ]; then
     echo "frames_per_s $fps frames/s"
     echo "frame_ticks_per_s $tps frames/s"

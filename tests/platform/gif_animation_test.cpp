@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPointer>
+#include <memory>
 
 namespace vokt::test {
 namespace {
@@ -57,29 +59,33 @@ QByteArray gifBytes(const std::vector<GifFrame>& frames, int loops) {
   return out.append(char(0x3B));
 }
 
-// A file on disc as the animation reads it, counting what it reads.
+// A file on disc as the animation reads it, counting what it reads (the count outlives it).
 class CountingBuffer : public QBuffer {
  public:
-  explicit CountingBuffer(const QByteArray& bytes) { setData(bytes); }
-  qint64 bytesRead = 0;
+  CountingBuffer(const QByteArray& bytes, std::shared_ptr<qint64> read) : read_(std::move(read)) { setData(bytes); }
 
  protected:
   qint64 readData(char* data, qint64 maxSize) override {
     const qint64 n = QBuffer::readData(data, maxSize);
-    if (n > 0) bytesRead += n;
+    if (n > 0) *read_ += n;
     return n;
   }
+
+ private:
+  std::shared_ptr<qint64> read_;
 };
 
 struct Played {
   std::unique_ptr<GifAnimation> animation;
-  CountingBuffer* file;
+  std::shared_ptr<qint64> bytesRead;
+  QPointer<QBuffer> file;  // null once the animation has let the file go
 };
 
 Played play(const QByteArray& bytes, QSize size = QSize(4, 2)) {
-  auto file = std::make_unique<CountingBuffer>(bytes);
-  CountingBuffer* seen = file.get();
-  Played p{std::make_unique<GifAnimation>(std::move(file), size), seen};
+  auto read = std::make_shared<qint64>(0);
+  auto file = std::make_unique<CountingBuffer>(bytes, read);
+  QPointer<QBuffer> seen(file.get());
+  Played p{std::make_unique<GifAnimation>(std::move(file), size), read, seen};
   p.animation->start();
   return p;
 }
@@ -96,11 +102,14 @@ TEST(GifAnimation, ShowsEachFrameForItsDelayAndReadsTheFileOnlyInTheFirstLoop) {
     EXPECT_EQ(a.currentDelayMs(), delays[frame]) << step;
     EXPECT_EQ(a.currentImage().pixel(3, 1), kPalette[frame]) << step;
     EXPECT_EQ(a.currentImage().size(), QSize(4, 2));
-    if (step == 3) readInFirstLoop = p.file->bytesRead;
+    if (step == 3) {
+      readInFirstLoop = *p.bytesRead;
+      EXPECT_TRUE(p.file.isNull()) << "the file stays open after the first loop";
+    }
     a.showNextFrame();
   }
   EXPECT_GT(readInFirstLoop, 0);
-  EXPECT_EQ(p.file->bytesRead, readInFirstLoop) << "later loops read the file again";
+  EXPECT_EQ(*p.bytesRead, readInFirstLoop) << "later loops read the file again";
   EXPECT_EQ(a.state(), State::Running);
 }
 
