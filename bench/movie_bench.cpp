@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/movie_panel.h"
+#include "platform/movie_decoder.h"
 #include "platform/movie_player.h"
 #include "platform/program_volume.h"
 
@@ -51,6 +52,7 @@ void runUntil(const vokt::MoviePlayer& player, F done, int ms) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  vokt::linkMovieDecoder();
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s <folder of movies> [seconds]\n", argv[0]);
     return 2;

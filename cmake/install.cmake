@@ -20,6 +20,7 @@ add_custom_command(OUTPUT ${VOKT_ICON_FILES}
 add_custom_target(vokt_icons ALL DEPENDS ${VOKT_ICON_FILES})
 
 install(TARGETS vokt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vokt_movies LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vokt)
 install(FILES data/vokt.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/vokt.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES data/vokt.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -27,6 +27,7 @@
 #include "platform/draw_area_widget.h"
 #include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
+#include "platform/movie_decoder.h"
 #include "platform/movie_player.h"
 #include "platform/picture_prefetch.h"
 #include "platform/program_volume.h"
@@ -185,6 +186,8 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   splash.activateWindow();
   if (QGuiApplication::applicationState() == Qt::ApplicationActive) program.DXTimerActivate();
   clock.pump();
+  // The movie module loads on another core once the menu is up, not at the first movie.
+  QTimer::singleShot(2000, [] { (void)QtConcurrent::run(&vokt::preloadMovieDecoder); });
   QApplication::setQuitOnLastWindowClosed(false);
   return QApplication::exec();
 }

@@ -4,28 +4,15 @@
 // given), its sound converted to interleaved 16-bit PCM at a rate the caller chooses. The
 // player drives it from its worker thread; tests drive it directly.
 
-#include <QByteArray>
-#include <QImage>
 #include <QSize>
 #include <QString>
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
-#include "platform/disc_volume.h"
+#include "platform/movie_decoder.h"
 
 namespace vokt {
-
-struct MovieFrame {
-  std::int64_t ptsUs = 0;  // from the movie's start
-  QImage image;            // Format_RGB32
-};
-
-struct MovieSound {
-  std::int64_t ptsUs = 0;  // of the first sample
-  QByteArray pcm;          // interleaved signed 16-bit
-};
 
 class MovieSource {
  public:
@@ -60,7 +47,7 @@ class MovieSource {
   // When false, sound packets are thrown away unread (there is nowhere to play them).
   void setAudioWanted(bool wanted);
 
-  enum class Step { Got, Blocked, End };
+  using Step = MovieDecoder::Step;
   // The next picture. Blocked: the file's sound has filled the backlog kept for the sound's
   // reader, which must take some first.
   Step nextFrame(MovieFrame& out);
@@ -72,8 +59,8 @@ class MovieSource {
   void seek(std::int64_t targetUs);
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> d;
+  QString unavailable_;  // why there is no decoder (set before it is asked for)
+  std::unique_ptr<MovieDecoder> d;
 };
 
 }  // namespace vokt

@@ -81,6 +81,16 @@ TEST_F(Installed, EveryFileLandsInItsPlace) {
   }
 }
 
+// The installed program finds the movie module it loads at the first movie: its check of the
+// sample disc opens every movie there without a word.
+TEST_F(Installed, TheProgramPlaysMoviesFromItsOwnModule) {
+  const QString disc = QStringLiteral(VOKT_SOURCE_DIR "/disc");
+  if (!QDir(disc).exists()) GTEST_SKIP() << "no sample disc";
+  const Ran check = run(path(QStringLiteral("bin/vokt")), {QStringLiteral("--check"), disc});
+  EXPECT_EQ(check.code, 0) << check.output.toStdString();
+  EXPECT_FALSE(check.output.contains(QLatin1String("cannot be played"))) << check.output.toStdString();
+}
+
 TEST_F(Installed, DesktopEntryIsValidAndOpensFolders) {
   const QString entry = path(QStringLiteral("share/applications/vokt.desktop"));
   const auto result = validate("desktop-file-validate", {entry});

@@ -9,6 +9,11 @@
 #include "support/fuzz_disc.h"
 #include "support/memory_file.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vokt::linkMovieDecoder();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vokt;
   const fuzz::MemoryFile input(data, size);

@@ -1,11 +1,15 @@
 // Every test program runs with a QApplication on the headless platform, so widgets, fonts
-// and pictures behave as in the program without a display.
+// and pictures behave as in the program without a display; movies are decoded by the code
+// the program loads as its movie module, linked in.
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include "platform/movie_decoder.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  vokt::linkMovieDecoder();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
