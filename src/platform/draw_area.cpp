@@ -241,17 +241,40 @@ void DrawArea::present() {
   if (onPresent_) onPresent_();
 }
 
-void DrawArea::compose(QImage& target, const QRect& box) const {
-  // Under a frame that starts by covering the whole area, nothing older shows through.
-  const QRect whole(QPoint(0, 0), size_);
-  const bool covered = !shown_.empty() && shown_.front().kind <= Op::Copy && shown_.front().box == whole;
-  const QRect r = box & whole;
-  if (r.isEmpty()) return;
-  if (!covered) fillRect(target, r, 0);
-  for (const Op& op : shown_) {
-    const QRect part = op.box & r;
-    if (!part.isEmpty()) paint(target, op, part);
+bool DrawArea::Op::opaque() const {
+  switch (kind) {
+    case Fill:
+    case Copy:
+      return true;
+    case Draw:
+      // Its picture as it is now, which may have been replaced since the call was recorded.
+      return !item->keyed() && QRect(x, y, item->drawable().width(), item->drawable().height()).contains(box);
+    case Text:
+      return false;
   }
+  return false;
+}
+
+// Each call paints only what no later opaque call covers: the row's pictures and the sprites
+// behind them are not first composed and then painted over. Found from the front backwards.
+void DrawArea::compose(QImage& target, const QRect& box) const {
+  const QRect r = box & QRect(QPoint(0, 0), size_);
+  if (r.isEmpty()) return;
+  QRegion covered;
+  auto& shows = composeScratch_;
+  shows.clear();
+  for (auto op = shown_.rbegin(); op != shown_.rend(); ++op) {
+    const QRect part = op->box & r;
+    if (part.isEmpty()) continue;
+    QRegion visible = QRegion(part).subtracted(covered);
+    if (visible.isEmpty()) continue;
+    if (op->opaque()) covered += part;
+    shows.emplace_back(&*op, std::move(visible));
+  }
+  // Where no call paints, the area is black.
+  for (const QRect& bare : QRegion(r).subtracted(covered)) fillRect(target, bare, 0);
+  for (auto show = shows.rbegin(); show != shows.rend(); ++show)
+    for (const QRect& piece : show->second) paint(target, *show->first, piece);
 }
 
 void DrawArea::setFrontOnDemand(bool onDemand) {

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vokt {
@@ -78,6 +79,8 @@ class DrawArea {
     QRect box;                  // the pixels it may touch, inside the area
 
     bool sameAs(const Op& other) const;
+    // Whether it paints every pixel of its box.
+    bool opaque() const;
   };
   void record(Op op);
   void paint(QImage& target, const Op& op, const QRect& bounds) const;
@@ -92,6 +95,7 @@ class DrawArea {
   mutable QRegion frontBehind_;  // Retained: boxes of the front picture not yet composed
   std::vector<Op> pending_;  // recorded since the last present
   std::vector<Op> shown_;    // the frame on the front picture
+  mutable std::vector<std::pair<const Op*, QRegion>> composeScratch_;  // kept to spare allocations
   QRegion presented_;
   bool canDraw_ = true;
   bool frontOnDemand_ = false;

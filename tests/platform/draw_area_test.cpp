@@ -283,5 +283,60 @@ TEST(DrawArea, OpaqueRunsMatchTheKeyPixelForPixel) {
   EXPECT_GT(blits, 0);
 }
 
+// Opaque calls hide what lies under them, and only what they really cover: a stack of
+// opaque and keyed pictures over a copy, then the top picture replaced by a smaller one
+// before the front picture is composed, must match the frame painted call by call.
+TEST(DrawArea, WhatOpaqueCallsHideIsNotPaintedAndNothingElse) {
+  auto solid = [](int w, int h, QRgb colour) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+  };
+  ImageItem under, keyed, top;
+  under.setPicture(solid(30, 30, 0x00FF00));
+  under.restore();
+  keyed.setPicture(solid(20, 20, 0xFFFFFF));
+  keyed.setTransparent(true);
+  keyed.setKey(0xFFFFFF);
+  QImage ring = solid(20, 20, 0xFFFFFF);
+  for (int i = 0; i < 20; ++i) ring.setPixel(i, 0, 0xFF0000FFu), ring.setPixel(0, i, 0xFF0000FFu);
+  keyed.setPicture(ring);
+  keyed.restore();
+  top.setPicture(solid(16, 16, 0xFF0000));
+  top.restore();
+
+  DrawArea area(60, 50, DrawArea::Presenting::Retained);
+  area.setFrontOnDemand(true);
+  area.beginFrame();
+  area.copy(patterned(60, 50), 0, 0);
+  area.draw(under, 5, 5);
+  area.draw(keyed, 15, 10);
+  area.draw(top, 20, 15);
+  area.fill(0x123456);  // a last call over everything hides it all
+  area.present();
+  area.beginFrame();
+  area.copy(patterned(60, 50), 0, 0);
+  area.draw(under, 5, 5);
+  area.draw(keyed, 15, 10);
+  area.draw(top, 20, 15);
+  area.present();
+  EXPECT_TRUE(area.front() == area.recomposed());
+
+  // The top picture shrinks after its frame was recorded and before the front picture is
+  // composed: what it no longer covers shows the calls under it, not the older frame's pixels.
+  area.fill(0x123456);
+  area.present();
+  (void)area.front();
+  area.beginFrame();
+  area.copy(patterned(60, 50), 0, 0);
+  area.draw(under, 5, 5);
+  area.draw(keyed, 15, 10);
+  area.draw(top, 20, 15);
+  area.present();
+  top.setPicture(solid(6, 6, 0xFF00FF));
+  top.restore();
+  EXPECT_TRUE(area.front() == area.recomposed());
+}
+
 }  // namespace
 }  // namespace vokt
