@@ -307,18 +307,18 @@ TEST(DrawArea, WhatOpaqueCallsHideIsNotPaintedAndNothingElse) {
 
   DrawArea area(60, 50, DrawArea::Presenting::Retained);
   area.setFrontOnDemand(true);
-  area.beginFrame();
-  area.copy(patterned(60, 50), 0, 0);
-  area.draw(under, 5, 5);
-  area.draw(keyed, 15, 10);
-  area.draw(top, 20, 15);
+  // One frame: the stack with the top picture at (x, y).
+  auto stack = [&](int x, int y) {
+    area.beginFrame();
+    area.copy(patterned(60, 50), 0, 0);
+    area.draw(under, 5, 5);
+    area.draw(keyed, 15, 10);
+    area.draw(top, x, y);
+  };
+  stack(20, 15);
   area.fill(0x123456);  // a last call over everything hides it all
   area.present();
-  area.beginFrame();
-  area.copy(patterned(60, 50), 0, 0);
-  area.draw(under, 5, 5);
-  area.draw(keyed, 15, 10);
-  area.draw(top, 20, 15);
+  stack(20, 15);
   area.present();
   EXPECT_TRUE(area.front() == area.recomposed());
 
@@ -327,11 +327,7 @@ TEST(DrawArea, WhatOpaqueCallsHideIsNotPaintedAndNothingElse) {
   area.fill(0x123456);
   area.present();
   (void)area.front();
-  area.beginFrame();
-  area.copy(patterned(60, 50), 0, 0);
-  area.draw(under, 5, 5);
-  area.draw(keyed, 15, 10);
-  area.draw(top, 20, 15);
+  stack(20, 15);
   area.present();
   top.setPicture(solid(6, 6, 0xFF00FF));
   top.restore();

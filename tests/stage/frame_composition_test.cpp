@@ -182,28 +182,32 @@ TEST(FrameComposition, TheReadersRoadOnTheSampleDisc) {
 }
 
 // The small disc: three features, so the window moves 12 pixels a frame and the row is short.
-TEST(FrameComposition, TheReadersRoadOnASmallDisc) {
+struct SmallDisc {
+  SmallDisc() {
+    disc.makeMinimal(3);
+    for (int n = 0; n < 3; ++n)
+      disc.writeLines(QStringLiteral("Database/Control/featur%1.txt").arg(n), FixtureDisc::featureLines(n));
+  }
+  static void runRoadOn(Composition& c) {
+    c.m().l[2] = QStringList{QStringLiteral("P00Feature 0"), QStringLiteral("P01Feature 1")};
+    runRoad(c);
+  }
   FixtureDisc disc;
-  disc.makeMinimal(3);
-  for (int n = 0; n < 3; ++n)
-    disc.writeLines(QStringLiteral("Database/Control/featur%1.txt").arg(n), FixtureDisc::featureLines(n));
-  Composition c(disc.root());
-  c.m().l[2] = QStringList{QStringLiteral("P00Feature 0"), QStringLiteral("P01Feature 1")};
-  runRoad(c);
+};
+
+TEST(FrameComposition, TheReadersRoadOnASmallDisc) {
+  SmallDisc small;
+  Composition c(small.disc.root());
+  SmallDisc::runRoadOn(c);
 }
 
 // Frames that rest once one changes nothing show, frame for frame, what ticking frames show.
 TEST(FrameComposition, RestingFramesShowTheSameRoad) {
-  FixtureDisc disc;
-  disc.makeMinimal(3);
-  for (int n = 0; n < 3; ++n)
-    disc.writeLines(QStringLiteral("Database/Control/featur%1.txt").arg(n), FixtureDisc::featureLines(n));
-  Composition ticking(disc.root());
-  Composition resting(disc.root(), true);
-  for (Composition* c : {&ticking, &resting}) {
-    c->m().l[2] = QStringList{QStringLiteral("P00Feature 0"), QStringLiteral("P01Feature 1")};
-    runRoad(*c);
-  }
+  SmallDisc small;
+  Composition ticking(small.disc.root());
+  Composition resting(small.disc.root(), true);
+  SmallDisc::runRoadOn(ticking);
+  SmallDisc::runRoadOn(resting);
   ASSERT_EQ(resting.seen.size(), ticking.seen.size());
   for (std::size_t i = 0; i < ticking.seen.size(); ++i)
     ASSERT_EQ(resting.seen[i], ticking.seen[i]) << "frame " << i << " of the road";
