@@ -278,6 +278,7 @@ std::unique_ptr<Directory> openDirectory(const QString& dataPath, Layout layout)
   return std::make_unique<RawDirectory>(cdio, std::move(sheet));
 }
 
+// The library keeps sector numbers signed; on the image they are unsigned 32-bit.
 quint32 sectorOf(const iso9660_stat_t* stat) { return quint32(stat->lsn); }
 
 // Whether the root folder's entries carry Rock Ridge names. A root folder the image does not
@@ -305,8 +306,6 @@ QString shownName(const char* raw, bool rockRidge) {
   if (name.endsWith(QLatin1Char('.'))) name.chop(1);
   return name;
 }
-
-// The library keeps sector numbers signed; on the image they are unsigned 32-bit.
 
 bool refusedName(const QString& name) {
   return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||

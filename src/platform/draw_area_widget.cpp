@@ -36,8 +36,9 @@ namespace {
 
 // Where the painter draws into an image of 32-bit pixels (the window's backing store, almost
 // always) at a whole factor and a whole offset, the boxes go straight into it: at 1x a retained
-// area composes them there; otherwise its front picture is copied there, enlarged. The painter's general path would
-// blend the opaque pixels, a large box in pieces handed to worker threads and waited for.
+// area composes them there; otherwise its front picture is copied there, enlarged. The
+// painter's general path would blend the opaque pixels, a large box in pieces handed to worker
+// threads and waited for.
 bool paintStraight(QPainter& painter, DrawArea& area, const QRegion& region, int scale) {
   QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
   if (!device || device->devType() != QInternal::Image) return false;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <mutex>
 
