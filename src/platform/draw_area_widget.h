@@ -6,15 +6,18 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace vokt {
 
 class DrawArea;
+class ScreenPresenter;
 
 class DrawAreaWidget : public QWidget {
   Q_OBJECT
  public:
   DrawAreaWidget(DrawArea& area, QWidget* parent);
+  ~DrawAreaWidget() override;
 
   std::function<void(int x, int y)> onMouseMove;
   // Any button; the second press of a double click is none.
@@ -28,11 +31,23 @@ class DrawAreaWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  // After a present: puts what changed onto the screen where it can, and has the rest painted.
+  void presented();
+  // Puts the part of `region` (widget pixels) that nothing covers straight onto the screen,
+  // and returns the part left for painting.
+  QRegion putOnScreen(const QRegion& region);
+  // What other widgets of the window cover of this one.
+  QRegion covered() const;
+
   DrawArea& area_;
+  std::unique_ptr<ScreenPresenter> presenter_;
+  bool presenterTried_ = false;
+  QObject* watchedWindow_ = nullptr;
   int paints_ = 0;
   int scale_ = 1;
 };
