@@ -238,10 +238,9 @@ int wholeFrames(int count) {
     next += period;
     const auto start = Clock::now();
     const double cpuStart = threadCpuMs();
+    // The present puts what changed on the screen, or has it painted: the event loop paints
+    // and flushes that now.
     vokt::DXTimerTimer(m);
-    // What the frame presented is painted and flushed now, as the event loop would next.
-    const QRegion presented = m.DXDraw.presentedRegion();
-    if (!presented.isEmpty()) window.stage()->repaint(presented);
     QApplication::processEvents();
     const auto end = Clock::now();
     const double cpu = threadCpuMs() - cpuStart;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/image_list.h"
+#include "platform/pixel_scale.h"
 
 namespace vokt {
 
@@ -43,27 +44,30 @@ void fillRect(QImage& target, const QRect& r, QRgb colour) {
     std::fill_n(pixels(target, r.left(), y), r.width(), 0xFF000000u | colour);
 }
 
+// The helpers below draw area pixel (x, y) at target pixel (x, y) - shift.
+
 // `source` is RGB32.
-void copyImage(QImage& target, const QRect& bounds, const QImage& source, int x, int y) {
+void copyImage(QImage& target, QPoint shift, const QRect& bounds, const QImage& source, int x, int y) {
   Clip c;
   if (!clip(x, y, source.width(), source.height(), bounds, c)) return;
   for (int row = 0; row < c.h; ++row)
-    std::memcpy(pixels(target, c.dx, c.dy + row), pixels(source, c.sx, c.sy + row), std::size_t(c.w) * 4);
+    std::memcpy(pixels(target, c.dx - shift.x(), c.dy - shift.y() + row), pixels(source, c.sx, c.sy + row),
+                std::size_t(c.w) * 4);
 }
 
 // A keyed item copies only its opaque runs; an unkeyed one whole rows.
-void drawItem(QImage& target, const QRect& bounds, const ImageItem& item, int x, int y) {
+void drawItem(QImage& target, QPoint shift, const QRect& bounds, const ImageItem& item, int x, int y) {
   const QImage& source = item.drawable();
   if (source.isNull()) return;
   if (!item.keyed()) {
-    copyImage(target, bounds, source, x, y);
+    copyImage(target, shift, bounds, source, x, y);
     return;
   }
   Clip c;
   if (!clip(x, y, source.width(), source.height(), bounds, c)) return;
   const int end = c.sx + c.w;
   for (int row = 0; row < c.h; ++row) {
-    QRgb* to = pixels(target, c.dx, c.dy + row);
+    QRgb* to = pixels(target, c.dx - shift.x(), c.dy - shift.y() + row);
     const QRgb* from = pixels(source, 0, c.sy + row);
     for (const ImageItem::Run& run : item.runs(c.sy + row)) {
       if (run.start >= end) break;
@@ -114,7 +118,7 @@ bool DrawArea::Op::sameAs(const Op& other) const {
 
 void DrawArea::record(Op op) {
   if (presenting_ == Presenting::Flip) {
-    paint(back_, op, op.box);
+    paint(back_, op, op.box, QPoint());
     return;
   }
   // What cannot show is left out, so it neither composes nor counts as a change.
@@ -168,19 +172,20 @@ void DrawArea::drawText(int x, int y, const QString& text, const QFont& font, QR
   record(std::move(op));
 }
 
-void DrawArea::paint(QImage& target, const Op& op, const QRect& bounds) const {
+void DrawArea::paint(QImage& target, const Op& op, const QRect& bounds, QPoint shift) const {
   switch (op.kind) {
     case Op::Fill:
-      fillRect(target, bounds & op.box, op.colour);
+      fillRect(target, (bounds & op.box).translated(-shift), op.colour);
       break;
     case Op::Copy:
-      copyImage(target, bounds, op.surface, op.x, op.y);
+      copyImage(target, shift, bounds, op.surface, op.x, op.y);
       break;
     case Op::Draw:
-      drawItem(target, bounds, *op.item, op.x, op.y);
+      drawItem(target, shift, bounds, *op.item, op.x, op.y);
       break;
     case Op::Text: {
       QPainter painter(&target);
+      painter.translate(-shift);
       painter.setClipRect(bounds);
       painter.setFont(*op.font);
       painter.setPen(QColor::fromRgb(op.colour));
@@ -235,7 +240,7 @@ void DrawArea::present() {
     // A region of many pieces costs more to keep than the whole area does to compose once.
     if (frontBehind_.rectCount() > 64) frontBehind_ = QRegion(front_.rect());
   } else {
-    for (const QRect& r : rects) compose(front_, r);
+    for (const QRect& r : rects) compose(front_, r, QPoint());
   }
   ++presents_;
   if (onPresent_) onPresent_();
@@ -257,7 +262,7 @@ bool DrawArea::Op::opaque() const {
 
 // Each call paints only what no later opaque call covers: the row's pictures and the sprites
 // behind them are not first composed and then painted over. Found from the front backwards.
-void DrawArea::compose(QImage& target, const QRect& box) const {
+void DrawArea::compose(QImage& target, const QRect& box, QPoint shift) const {
   const QRect r = box & QRect(QPoint(0, 0), size_);
   if (r.isEmpty()) return;
   QRegion covered;
@@ -272,9 +277,9 @@ void DrawArea::compose(QImage& target, const QRect& box) const {
     shows.emplace_back(&*op, std::move(visible));
   }
   // Where no call paints, the area is black.
-  for (const QRect& bare : QRegion(r).subtracted(covered)) fillRect(target, bare, 0);
+  for (const QRect& bare : QRegion(r).subtracted(covered)) fillRect(target, bare.translated(-shift), 0);
   for (auto show = shows.rbegin(); show != shows.rend(); ++show)
-    for (const QRect& piece : show->second) paint(target, *show->first, piece);
+    for (const QRect& piece : show->second) paint(target, *show->first, piece, shift);
 }
 
 void DrawArea::setFrontOnDemand(bool onDemand) {
@@ -284,7 +289,7 @@ void DrawArea::setFrontOnDemand(bool onDemand) {
 
 const QImage& DrawArea::front() const {
   if (!frontBehind_.isEmpty()) {
-    for (const QRect& r : frontBehind_) compose(front_, r);
+    for (const QRect& r : frontBehind_) compose(front_, r, QPoint());
     frontBehind_ = QRegion();
   }
   return front_;
@@ -295,13 +300,23 @@ void DrawArea::composeInto(QImage& target, QPoint at, const QRect& box) const {
   // The target's own pixels, seen as an image of the area's size: no copy between.
   QImage view(target.scanLine(at.y()) + std::size_t(at.x()) * 4, size_.width(), size_.height(),
               target.bytesPerLine(), QImage::Format_RGB32);
-  compose(view, box);
+  compose(view, box, QPoint());
+}
+
+void DrawArea::composeShown(QImage& target, QPoint at, int factor, const QRect& box, const QRect& within) const {
+  const QRect r = box & QRect(QPoint(0, 0), size_);
+  if (presenting_ != Presenting::Retained || r.isEmpty()) return;
+  if (scratch_.width() < r.width() || scratch_.height() < r.height())
+    scratch_ = QImage(std::max(r.width(), scratch_.width()), std::max(r.height(), scratch_.height()),
+                      QImage::Format_RGB32);
+  compose(scratch_, r, r.topLeft());
+  copyEnlarged(scratch_, QRect(QPoint(0, 0), r.size()), target, at + r.topLeft() * factor, factor, within);
 }
 
 QImage DrawArea::recomposed() const {
   QImage image(size_, QImage::Format_RGB32);
   image.fill(0xFF000000u);
-  for (const Op& op : shown_) paint(image, op, op.box);
+  for (const Op& op : shown_) paint(image, op, op.box, QPoint());
   return image;
 }
 

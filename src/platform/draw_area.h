@@ -58,6 +58,12 @@ class DrawArea {
   // Retained: composes the box `box` of the picture last presented into `target`, whose pixel
   // `at` is the area's top left corner (the area must lie inside the target); 32-bit pixels.
   void composeInto(QImage& target, QPoint at, const QRect& box) const;
+  // Retained: composes the box `box` of the picture last presented aside and copies it into
+  // `target`, shown `factor` times larger with the area's top left corner at `at`, no further
+  // than `within`. Each pixel of the target is written once, with its final colour: a reader
+  // of the target at any moment sees the last picture's pixels or the new one's, never a
+  // picture half composed.
+  void composeShown(QImage& target, QPoint at, int factor, const QRect& box, const QRect& within) const;
   void setPresentHandler(std::function<void()> handler) { onPresent_ = std::move(handler); }
   int presentCount() const { return presents_; }
   // What the last present changed (the whole area after a flip).
@@ -83,9 +89,10 @@ class DrawArea {
     bool opaque() const;
   };
   void record(Op op);
-  void paint(QImage& target, const Op& op, const QRect& bounds) const;
-  // Retained: composes the box of the frame on show into an image the area's size.
-  void compose(QImage& target, const QRect& box) const;
+  // Area pixel (x, y) lands on target pixel (x, y) - shift.
+  void paint(QImage& target, const Op& op, const QRect& bounds, QPoint shift) const;
+  // Retained: composes the box of the frame on show into `target`, shifted as above.
+  void compose(QImage& target, const QRect& box, QPoint shift) const;
   std::vector<QRect> damage() const;
 
   QSize size_;
@@ -96,6 +103,7 @@ class DrawArea {
   std::vector<Op> pending_;  // recorded since the last present
   std::vector<Op> shown_;    // the frame on the front picture
   mutable std::vector<std::pair<const Op*, QRegion>> composeScratch_;  // kept to spare allocations
+  mutable QImage scratch_;  // a box composed aside
   QRegion presented_;
   bool canDraw_ = true;
   bool frontOnDemand_ = false;

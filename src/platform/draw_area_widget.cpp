@@ -52,9 +52,11 @@ QRegion DrawAreaWidget::putOnScreen(const QRegion& region) {
   }
   const QRegion open = region.subtracted(covered());
   if (open.isEmpty()) return region;
+  // The screen picture is composed box by box, each pixel written once: the server may still
+  // be reading it for the last frame, and then reads this frame's pixels or the last's.
+  area_.setFrontOnDemand(true);
   QImage& picture = presenter_->picture();
-  const QImage& front = area_.front();
-  for (const QRect& r : open) copyEnlarged(front, pictureRect(r, scale_), picture, QPoint(0, 0), scale_, r);
+  for (const QRect& r : open) area_.composeShown(picture, QPoint(0, 0), scale_, pictureRect(r, scale_), r);
   presenter_->put(*this, open);
   const QRegion rest = region.subtracted(open);
   if (rest.isEmpty()) ++paints_;

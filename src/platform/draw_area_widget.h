@@ -28,6 +28,8 @@ class DrawAreaWidget : public QWidget {
   int scale() const { return scale_; }
   // How many times the area has been painted onto the window (for the frame benchmarks).
   int paintCount() const { return paints_; }
+  // Whether frames go straight onto the screen, past the window's backing store.
+  bool putsOnScreen() const { return presenter_ != nullptr; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
