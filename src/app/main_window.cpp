@@ -17,6 +17,7 @@
 #include "platform/draw_area_widget.h"
 #include "platform/gif_animation.h"
 #include "platform/pixel_scale.h"
+#include "platform/screen_presenter.h"
 #include "stage/frame_loop.h"
 #include "stage/item_names.h"
 #include "stage/keyboard.h"
@@ -62,12 +63,12 @@ QLabel* captionLabel(QWidget* parent, const QString& text) {
 // any factor.
 class AdvertSlot : public QLabel {
  public:
-  using QLabel::QLabel;
+  explicit AdvertSlot(QWidget* parent) : QLabel(parent), screen_(new ScreenPresenter(*this)) {}
 
   GifAnimation* animation() const { return animation_; }
   void setAnimation(GifAnimation* animation) {
     animation_ = animation;
-    connect(animation, &GifAnimation::frameChanged, this, qOverload<>(&QWidget::update));
+    connect(animation, &GifAnimation::frameChanged, this, [this] { showFrame(); });
     update();
   }
 
@@ -83,7 +84,23 @@ class AdvertSlot : public QLabel {
   }
 
  private:
+  // An opaque frame goes straight onto the screen, each pixel a square of the slot's factor;
+  // one with see-through pixels is painted over what lies behind it.
+  void showFrame() {
+    const QImage& frame = animation_->currentImage();
+    const int factor = frame.isNull() ? 0 : width() / frame.width();
+    if (frame.format() != QImage::Format_RGB32 || factor < 1 || size() != frame.size() * factor) {
+      update();
+      return;
+    }
+    const QRegion rest = screen_->put(rect(), [&](QImage& picture, const QRect& box) {
+      copyEnlarged(frame, pictureRect(box, factor), picture, QPoint(0, 0), factor, box);
+    });
+    if (!rest.isEmpty()) update(rest);
+  }
+
   GifAnimation* animation_ = nullptr;
+  ScreenPresenter* screen_;
 };
 
 MainWindow::MainWindow(Program& program) : program_(program) {

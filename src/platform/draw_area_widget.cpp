@@ -1,7 +1,6 @@
 #include "platform/draw_area_widget.h"
 
 #include <QMouseEvent>
-#include <QWindow>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPaintEngine>
@@ -15,7 +14,8 @@
 
 namespace vokt {
 
-DrawAreaWidget::DrawAreaWidget(DrawArea& area, QWidget* parent) : QWidget(parent), area_(area) {
+DrawAreaWidget::DrawAreaWidget(DrawArea& area, QWidget* parent)
+    : QWidget(parent), area_(area), screen_(new ScreenPresenter(*this)) {
   setFixedSize(area.width(), area.height());
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -29,69 +29,23 @@ DrawAreaWidget::DrawAreaWidget(DrawArea& area, QWidget* parent) : QWidget(parent
 DrawAreaWidget::~DrawAreaWidget() { area_.setPresentHandler({}); }
 
 void DrawAreaWidget::presented() {
-  const QRegion region = shownRegion(area_.presentedRegion(), scale_);
-  const QRegion rest = putOnScreen(region);
-  if (!rest.isEmpty()) update(rest);
+  // The screen's picture is composed box by box aside, each pixel written once.
+  const QRegion rest = screen_->put(shownRegion(area_.presentedRegion(), scale_), [this](QImage& picture, const QRect& box) {
+    area_.setFrontOnDemand(true);
+    area_.composeShown(picture, QPoint(0, 0), scale_, pictureRect(box, scale_), box);
+  });
+  if (rest.isEmpty())
+    ++paints_;
+  else
+    update(rest);
 }
 
-QRegion DrawAreaWidget::putOnScreen(const QRegion& region) {
-  if (!isVisible() || area_.presenting() != DrawArea::Presenting::Retained || devicePixelRatio() != 1)
-    return region;
-  if (presenter_ && !presenter_->fits(*this)) presenter_.reset();
-  if (!presenter_ && !presenterTried_) {
-    presenter_ = ScreenPresenter::create(*this);
-    presenterTried_ = !presenter_;  // tried again only when the widget's size changes
-  }
-  if (!presenter_) return region;
-  // Where the window is exposed again, Qt would show its backing store's copy of this widget,
-  // which screen puts leave behind: the widget is painted there afresh instead.
-  QWindow* window = this->window()->windowHandle();
-  if (window != watchedWindow_) {
-    if (window) window->installEventFilter(this);
-    watchedWindow_ = window;
-  }
-  const QRegion open = region.subtracted(covered());
-  if (open.isEmpty()) return region;
-  // The screen picture is composed box by box, each pixel written once: the server may still
-  // be reading it for the last frame, and then reads this frame's pixels or the last's.
-  area_.setFrontOnDemand(true);
-  QImage& picture = presenter_->picture();
-  for (const QRect& r : open) area_.composeShown(picture, QPoint(0, 0), scale_, pictureRect(r, scale_), r);
-  presenter_->put(*this, open);
-  const QRegion rest = region.subtracted(open);
-  if (rest.isEmpty()) ++paints_;
-  return rest;
-}
-
-QRegion DrawAreaWidget::covered() const {
-  QRegion covered;
-  for (QObject* child : children()) {
-    auto* w = qobject_cast<QWidget*>(child);
-    if (w && !w->isWindow() && w->isVisible()) covered += w->geometry();
-  }
-  // Widgets above this one or above any of its parents, up to the window.
-  for (const QWidget* w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
-    const QWidget* parent = w->parentWidget();
-    const QObjectList& siblings = parent->children();
-    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
-      auto* s = qobject_cast<QWidget*>(siblings[i]);
-      if (s && !s->isWindow() && s->isVisible())
-        covered += QRect(mapFrom(parent, s->pos()), s->size());
-    }
-  }
-  return covered;
-}
-
-bool DrawAreaWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == watchedWindow_ && event->type() == QEvent::Expose) update();
-  return QWidget::eventFilter(watched, event);
-}
+bool DrawAreaWidget::putsOnScreen() const { return screen_->active(); }
 
 void DrawAreaWidget::setScale(int scale) {
   scale = std::max(1, scale);
   if (scale == scale_) return;
   scale_ = scale;
-  presenterTried_ = false;
   setFixedSize(area_.width() * scale, area_.height() * scale);
   update();
 }

@@ -6,7 +6,6 @@
 
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 namespace vokt {
 
@@ -29,27 +28,19 @@ class DrawAreaWidget : public QWidget {
   // How many times the area has been painted onto the window (for the frame benchmarks).
   int paintCount() const { return paints_; }
   // Whether frames go straight onto the screen, past the window's backing store.
-  bool putsOnScreen() const { return presenter_ != nullptr; }
+  bool putsOnScreen() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
   // After a present: puts what changed onto the screen where it can, and has the rest painted.
   void presented();
-  // Puts the part of `region` (widget pixels) that nothing covers straight onto the screen,
-  // and returns the part left for painting.
-  QRegion putOnScreen(const QRegion& region);
-  // What other widgets of the window cover of this one.
-  QRegion covered() const;
 
   DrawArea& area_;
-  std::unique_ptr<ScreenPresenter> presenter_;
-  bool presenterTried_ = false;
-  QObject* watchedWindow_ = nullptr;
+  ScreenPresenter* screen_;
   int paints_ = 0;
   int scale_ = 1;
 };

@@ -1,49 +1,52 @@
 #pragma once
-// Puts boxes of a picture straight onto a widget's place in its X window, from memory shared
-// with the X server: one request a frame, no wait for the server and no copy through the
-// window's backing store. The picture is the widget's size and keeps what was last put, so a
-// box the server has not read yet only ever holds the same or newer pixels.
+// Puts boxes of a widget straight onto its place in its X window, from memory shared with the
+// X server: one request, no wait for the server and no copy through the window's backing
+// store. The shared picture is the widget's size and keeps what was last put there; each of
+// its pixels is written once a frame, with its final colour, so a box the server reads late
+// shows the last frame's pixels or the new one's, never a frame half drawn.
 //
-// Only on an X11 display with shared memory passed as a descriptor (MIT-SHM 1.2) and a
-// 24-bit true-colour window; create() returns null anywhere else, and the widget is painted
-// through Qt as usual.
+// What other widgets of the window cover is left to Qt to paint, as is everything on a
+// display other than X11 with shared memory passed as a descriptor (MIT-SHM 1.2) and a 24-bit
+// true-colour window. Where the window is exposed again, Qt would show its backing store's
+// copy of the widget, which these puts leave behind, so the widget is then painted afresh.
 
 #include <QImage>
+#include <QObject>
 #include <QRegion>
 #include <QSize>
-#include <cstdint>
+#include <functional>
 #include <memory>
 
 class QWidget;
 
 namespace vokt {
 
-class ScreenPresenter {
+class ScreenPresenter : public QObject {
  public:
-  // For `widget`, which must be shown (its window then exists); null where it cannot work.
-  static std::unique_ptr<ScreenPresenter> create(const QWidget& widget);
-  ~ScreenPresenter();
-  ScreenPresenter(const ScreenPresenter&) = delete;
-  ScreenPresenter& operator=(const ScreenPresenter&) = delete;
+  explicit ScreenPresenter(QWidget& widget);
+  ~ScreenPresenter() override;
 
-  // Whether it still puts onto the window and at the size the widget now has.
-  bool fits(const QWidget& widget) const;
-  // The picture the boxes are put from: RGB32, the widget's size.
-  QImage& picture() { return picture_; }
-  // Puts the boxes of `region` (widget pixels) of the picture onto the window.
-  void put(const QWidget& widget, const QRegion& region);
+  // Draws the box `box` (widget pixels) of the widget as it is now into `picture`, the
+  // widget's size, writing each pixel once.
+  using DrawBox = std::function<void(QImage& picture, const QRect& box)>;
+  // Puts what nothing covers of `region` (widget pixels) onto the screen, drawn by `draw`, and
+  // returns the rest, for the widget to paint as usual.
+  QRegion put(const QRegion& region, const DrawBox& draw);
+  // Whether the last put reached the screen.
+  bool active() const { return segment_ != nullptr; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  ScreenPresenter() = default;
+  struct Segment;
+  // What other widgets of the window cover of this one.
+  QRegion covered() const;
 
-  void* connection_ = nullptr;  // the application's xcb_connection_t
-  std::uint32_t window_ = 0;
-  std::uint32_t gc_ = 0;
-  std::uint32_t segment_ = 0;
-  std::uint8_t depth_ = 0;
-  void* memory_ = nullptr;
-  std::size_t bytes_ = 0;
-  QImage picture_;
+  QWidget& widget_;
+  std::unique_ptr<Segment> segment_;
+  QSize triedSize_;  // the size a segment could not be made for, not tried again
+  QObject* watchedWindow_ = nullptr;
 };
 
 }  // namespace vokt
