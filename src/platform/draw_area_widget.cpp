@@ -29,11 +29,17 @@ DrawAreaWidget::DrawAreaWidget(DrawArea& area, QWidget* parent)
 DrawAreaWidget::~DrawAreaWidget() { area_.setPresentHandler({}); }
 
 void DrawAreaWidget::presented() {
-  // The screen's picture is composed box by box aside, each pixel written once.
-  const QRegion rest = screen_->put(shownRegion(area_.presentedRegion(), scale_), [this](QImage& picture, const QRect& box) {
+  // Each pixel of the screen's picture is written once: a retained area composes the box
+  // aside, a flipped one has it whole in its front picture.
+  auto draw = [this](QImage& picture, const QRect& box) {
+    if (area_.presenting() == DrawArea::Presenting::Flip) {
+      copyEnlarged(area_.front(), pictureRect(box, scale_), picture, QPoint(0, 0), scale_, box);
+      return;
+    }
     area_.setFrontOnDemand(true);
     area_.composeShown(picture, QPoint(0, 0), scale_, pictureRect(box, scale_), box);
-  });
+  };
+  const QRegion rest = screen_->put(shownRegion(area_.presentedRegion(), scale_), draw);
   if (rest.isEmpty())
     ++paints_;
   else

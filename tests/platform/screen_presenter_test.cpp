@@ -1,6 +1,6 @@
 // Frames put straight onto an X window: what the server shows is the composed picture after
-// every kind of frame, beside and under other widgets, after the window is exposed again and
-// shown larger. The checks run on a private Xvfb: the test starts one and runs its own
+// every kind of frame, beside and under other widgets, after the window is exposed again,
+// shown larger, and for an area that flips whole frames. The checks run on a private Xvfb: the test starts one and runs its own
 // program again on it (the OnAnXDisplay tests, skipped anywhere else).
 #include "platform/screen_presenter.h"
 
@@ -104,7 +104,8 @@ QImage onScreen(const QWidget& window) {
 // A stage that composes a gradient and a keyed sprite; its window also holds a widget over
 // part of it.
 struct Scene {
-  Scene() : area(kWidth, kHeight, DrawArea::Presenting::Retained) {
+  explicit Scene(DrawArea::Presenting presenting = DrawArea::Presenting::Retained)
+      : area(kWidth, kHeight, presenting) {
     background = QImage(kWidth, kHeight, QImage::Format_RGB32);
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) background.setPixel(x, y, qRgb(x * 2, y * 2, 128));
@@ -135,7 +136,7 @@ struct Scene {
   }
 
   void frame(int x) {
-    area.beginFrame();
+    if (area.presenting() == DrawArea::Presenting::Retained) area.beginFrame();
     area.copy(background, 0, 0);
     area.draw(sprite, x, 30 + x / 3);
     area.present();
@@ -147,7 +148,7 @@ struct Scene {
     QCoreApplication::processEvents();
     const QImage screen = onScreen(window);
     ASSERT_FALSE(screen.isNull()) << when;
-    const QImage picture = area.recomposed();
+    const QImage picture = area.presenting() == DrawArea::Presenting::Flip ? area.front() : area.recomposed();
     int wrong = 0;
     QPoint first;
     for (int y = 0; y < kHeight * scale; ++y)
@@ -209,6 +210,14 @@ TEST(OnAnXDisplay, ShownLargerEveryPixelIsASquare) {
   for (int x = 1; x <= 90; x += 7) s.frame(x);
   EXPECT_TRUE(s.stage->putsOnScreen());
   s.expectShown(2, "twice the size");
+}
+
+TEST(OnAnXDisplay, AFlippedAreaReachesTheScreenWhole) {
+  if (!onXDisplay()) GTEST_SKIP() << "runs on the display of ScreenPresenter.FramesOnARealXServerShowTheComposedPicture";
+  Scene s(DrawArea::Presenting::Flip);
+  for (int x = 1; x <= 60; x += 5) s.frame(x);
+  EXPECT_TRUE(s.stage->putsOnScreen());
+  s.expectShown(1, "flipped frames");
 }
 
 }  // namespace
