@@ -306,11 +306,16 @@ void DrawArea::composeInto(QImage& target, QPoint at, const QRect& box) const {
 void DrawArea::composeShown(QImage& target, QPoint at, int factor, const QRect& box, const QRect& within) const {
   const QRect r = box & QRect(QPoint(0, 0), size_);
   if (presenting_ != Presenting::Retained || r.isEmpty()) return;
-  if (scratch_.width() < r.width() || scratch_.height() < r.height())
-    scratch_ = QImage(std::max(r.width(), scratch_.width()), std::max(r.height(), scratch_.height()),
+  // In strips of at most 128 KB, which stay in the cache between composing and copying.
+  const int rows = std::max(1, 32 * 1024 / r.width());
+  if (scratch_.width() < r.width() || scratch_.height() < std::min(rows, r.height()))
+    scratch_ = QImage(std::max(r.width(), scratch_.width()), std::max(std::min(rows, r.height()), scratch_.height()),
                       QImage::Format_RGB32);
-  compose(scratch_, r, r.topLeft());
-  copyEnlarged(scratch_, QRect(QPoint(0, 0), r.size()), target, at + r.topLeft() * factor, factor, within);
+  for (int top = r.top(); top <= r.bottom(); top += rows) {
+    const QRect strip(r.left(), top, r.width(), std::min(rows, r.bottom() + 1 - top));
+    compose(scratch_, strip, strip.topLeft());
+    copyEnlarged(scratch_, QRect(QPoint(0, 0), strip.size()), target, at + strip.topLeft() * factor, factor, within);
+  }
 }
 
 QImage DrawArea::recomposed() const {

@@ -27,22 +27,20 @@ const QWidget* nativeHolder(const QWidget& widget) {
   return widget.internalWinId() ? &widget : widget.nativeParentWidget();
 }
 
-bool sharedMemoryTakesDescriptors(xcb_connection_t* c) {
+// Whether the server takes shared memory as a descriptor (MIT-SHM 1.2) and the window's pixels
+// are laid out as an RGB32 picture's: 24-bit true colour, red in the high byte, 32 bits a
+// pixel, least significant byte first. The three questions go out together: one round trip.
+bool suitable(xcb_connection_t* c, xcb_window_t window) {
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
   if (!shm || !shm->present) return false;
-  xcb_shm_query_version_reply_t* version = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
-  if (!version) return false;
-  const bool ok = version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2);
-  std::free(version);
-  return ok;
-}
-
-// Pixels of the window are laid out as an RGB32 picture's: 24-bit true colour, red in the
-// high byte, 32 bits a pixel, least significant byte first.
-bool laidOutAsPicture(xcb_connection_t* c, xcb_window_t window) {
-  xcb_get_window_attributes_reply_t* attributes =
-      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+  const xcb_shm_query_version_cookie_t versionAsked = xcb_shm_query_version(c);
+  const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(c, window);
+  const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c, window);
+  xcb_shm_query_version_reply_t* version = xcb_shm_query_version_reply(c, versionAsked, nullptr);
+  xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, attributesAsked, nullptr);
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, geometryAsked, nullptr);
+  const bool descriptors =
+      version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
   bool thirtyTwoBits = false;
   bool trueColour = false;
   const xcb_setup_t* setup = xcb_get_setup(c);
@@ -56,9 +54,10 @@ bool laidOutAsPicture(xcb_connection_t* c, xcb_window_t window) {
             trueColour = v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xFF0000 &&
                          v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
   }
+  std::free(version);
   std::free(attributes);
   std::free(geometry);
-  return thirtyTwoBits && trueColour && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+  return descriptors && thirtyTwoBits && trueColour && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
 }
 
 }  // namespace
@@ -77,9 +76,9 @@ struct ScreenPresenter::Segment {
   static std::unique_ptr<Segment> create(const QWidget& widget) {
     xcb_connection_t* c = applicationConnection();
     const QWidget* holder = nativeHolder(widget);
-    if (!c || !holder || !holder->internalWinId() || !sharedMemoryTakesDescriptors(c)) return nullptr;
+    if (!c || !holder || !holder->internalWinId()) return nullptr;
     const auto window = xcb_window_t(holder->internalWinId());
-    if (!laidOutAsPicture(c, window)) return nullptr;
+    if (!suitable(c, window)) return nullptr;
     auto s = std::make_unique<Segment>();
     s->c = c;
     s->window = window;
@@ -87,7 +86,7 @@ struct ScreenPresenter::Segment {
     const int fd = memfd_create("vokt-screen", MFD_CLOEXEC);
     if (fd < 0) return nullptr;
     void* memory = ftruncate(fd, off_t(s->bytes)) == 0
-                       ? mmap(nullptr, s->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                       ? mmap(nullptr, s->bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0)
                        : MAP_FAILED;
     if (memory == MAP_FAILED) {
       close(fd);
