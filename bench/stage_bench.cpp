@@ -207,10 +207,11 @@ double threadCpuMs() {
 
 // Whole frames as the live program makes them, in a shown main window: the tick, composing and
 // handing the changed boxes to the window system (put straight onto the window on X11, else
-// painted into the window's backing store and flushed), paced at 60 Hz with the row drifting. Printed with the bare stage copy timed in the same run, as
-// milliseconds: "frame_whole_ms_p50", "frame_whole_ms_p99" (wall clock, waits on the window
-// system included), "frame_whole_cpu_ms_p50", "frame_whole_cpu_ms_p99" (this thread's CPU
-// time), "frame_bare_copy_ms_p50", and "frame_whole_p50_per_bare_copy" (a ratio).
+// painted into the window's backing store and flushed), paced at 60 Hz with the row drifting.
+// Printed with the bare stage copy timed in the same run, as milliseconds:
+// "frame_whole_ms_p50", "frame_whole_ms_p99" (wall clock, waits on the window system
+// included), "frame_whole_cpu_ms_p50", "frame_whole_cpu_ms_p99" (this thread's CPU time),
+// "frame_bare_copy_ms_p50", and "frame_whole_p50_per_bare_copy" (a ratio).
 int wholeFrames(int count) {
   using Clock = std::chrono::steady_clock;
   Started s;

@@ -307,10 +307,9 @@ void DrawArea::composeShown(QImage& target, QPoint at, int factor, const QRect& 
   const QRect r = box & QRect(QPoint(0, 0), size_);
   if (presenting_ != Presenting::Retained || r.isEmpty()) return;
   // In strips of at most 128 KB, which stay in the cache between composing and copying.
-  const int rows = std::max(1, 32 * 1024 / r.width());
-  if (scratch_.width() < r.width() || scratch_.height() < std::min(rows, r.height()))
-    scratch_ = QImage(std::max(r.width(), scratch_.width()), std::max(std::min(rows, r.height()), scratch_.height()),
-                      QImage::Format_RGB32);
+  const int rows = std::min(r.height(), std::max(1, 32 * 1024 / r.width()));
+  if (scratch_.width() < r.width() || scratch_.height() < rows)
+    scratch_ = QImage(std::max(r.width(), scratch_.width()), std::max(rows, scratch_.height()), QImage::Format_RGB32);
   for (int top = r.top(); top <= r.bottom(); top += rows) {
     const QRect strip(r.left(), top, r.width(), std::min(rows, r.bottom() + 1 - top));
     compose(scratch_, strip, strip.topLeft());

@@ -25,7 +25,8 @@ class DrawAreaWidget : public QWidget {
   // Shows the area `scale` times its size (1 or more).
   void setScale(int scale);
   int scale() const { return scale_; }
-  // How many times the area has been painted onto the window (for the frame benchmarks).
+  // How many presents have reached the window, painted or put on the screen (for the frame
+  // benchmarks).
   int paintCount() const { return paints_; }
   // Whether frames go straight onto the screen, past the window's backing store.
   bool putsOnScreen() const;
