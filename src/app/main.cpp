@@ -2,6 +2,9 @@
 // folder named on the command line; --check and --proof serve the editors without a window.
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QEventLoop>
+#include <QFontMetrics>
 #include <QDir>
 #include <QIcon>
 #include <QLinearGradient>
@@ -10,6 +13,7 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
+#include <thread>
 
 #include "app/app_icon.h"
 #include "app/app_ports.h"
@@ -24,6 +28,7 @@
 #include "dialogs/credits_dialog.h"
 #include "dialogs/dialog_widgets.h"
 #include "launch/launcher_window.h"
+#include "platform/background_pool.h"
 #include "platform/draw_area_widget.h"
 #include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
@@ -31,6 +36,7 @@
 #include "platform/movie_player.h"
 #include "platform/picture_prefetch.h"
 #include "platform/program_volume.h"
+#include "window/text_layout.h"
 
 namespace {
 
@@ -58,13 +64,26 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vokt"));
   QApplication::setDesktopFileName(QStringLiteral("vokt"));
-  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(vokt::drawAppIcon(64))));
+  // The session bus is reached on a thread of its own from the start: the accessibility
+  // bridge asks for it when the first window shows, and would otherwise wait for it there.
+  std::jthread sessionBus([] { (void)QDBusConnection::sessionBus(); });
 
-  // The splash's picture is drawn on another core while this one sets up.
-  QFuture<QImage> splashPicture = QtConcurrent::run(&vokt::SplashWindow::picture);
-  // The stage's pictures decode on the other cores while the splash comes up: every picture
-  // of the engine, and of the issue those the stage shows (not the feature pictures, which
-  // load when a feature is chosen).
+  // The splash comes first and covers the loading. Its picture is carried in the program, so
+  // it shows before the fonts are read.
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  vokt::SplashWindow splash(vokt::SplashWindow::picture(), line.scale);
+  splash.setGeometry(
+      QRect(screenRect.center() - QPoint(splash.width() / 2, splash.height() / 2), splash.size()));
+  splash.show();
+
+  // While the window system shows it, the rest starts on the other cores, below the display's
+  // priority: the fonts are read, the picture of a feature without one is drawn, and the
+  // stage's pictures decode: every picture of the engine, and of the issue those the stage
+  // shows (not the feature pictures, which load when a feature is chosen).
+  vokt::BackgroundPool background;
+  (void)background.run([] { return QFontMetrics(vokt::textPanelFont()).horizontalAdvance(QStringLiteral("Ag")); });
+  QFuture<QImage> fallbackPicture = background.run(&fallbackFeaturePicture);
   vokt::PicturePrefetch prefetch;
   const QString engineImages = QStringLiteral("Engine/Images");
   prefetch.start(root, {engineImages, QStringLiteral("Database/Images")},
@@ -76,6 +95,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
                      if (lower.startsWith(QLatin1String(prefix))) return true;
                    return false;
                  });
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(vokt::drawAppIcon(64))));
   vokt::MessageBoxSink errors(QStringLiteral("Vokt"));
   vokt::Scheduler scheduler;
   vokt::AppPorts ports;
@@ -85,21 +105,20 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   vokt::Program program(root, vokt::settingsOverrides(root), scheduler, errors, ports);
   program.disc.setPrefetch(&prefetch);
   ports.setDisc(&program.disc);
-
-  QScreen* screen = QGuiApplication::primaryScreen();
+  program.splashPos = screenRect.center() - QPoint(vokt::Program::kClientWidth / 2, vokt::Program::kClientHeight / 2);
   const double refresh = screen ? screen->refreshRate() : 0.0;
   if (refresh >= 20.0 && refresh <= 500.0) scheduler.setFramePeriodUs(std::int64_t(1e6 / refresh));
 
-  // The splash comes first and covers the loading.
-  vokt::SplashWindow splash(splashPicture.result(), line.scale);
-  const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  program.splashPos = screenRect.center() - QPoint(vokt::Program::kClientWidth / 2, vokt::Program::kClientHeight / 2);
-  splash.setGeometry(
-      QRect(screenRect.center() - QPoint(splash.width() / 2, splash.height() / 2), splash.size()));
-  splash.show();
-  QApplication::processEvents();
+  // The loading holds this thread, so it starts once the splash is on the screen (or after a
+  // fifth of a second, where nothing shows it). A click waits for the loading.
+  if (!splash.wasPainted()) {
+    QEventLoop shown;
+    QObject::connect(&splash, &vokt::SplashWindow::painted, &shown, &QEventLoop::quit);
+    QTimer::singleShot(200, &shown, &QEventLoop::quit);
+    shown.exec(QEventLoop::ExcludeUserInputEvents);
+  }
 
-  program.menu.FallbackPicture = fallbackFeaturePicture();
+  program.menu.FallbackPicture = fallbackPicture.result();
   program.createMainWindow();
   program.disc.setPrefetch(nullptr);
   vokt::MainWindow window(program);
@@ -170,6 +189,8 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
     program.SplashFormClose();
     clock.pump();
   };
+  // Closed while the program was loading: it ends now.
+  if (splash.closedEarly()) splash.onClose();
 
   QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [&](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)

@@ -1,48 +1,53 @@
 #include "app/splash_window.h"
 
 #include <QCloseEvent>
-#include <QLabel>
-#include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QResource>
 
 #include "app/program.h"
+#include "app/splash_picture.h"
 #include "platform/click_filter.h"
 
 namespace vokt {
 
+namespace {
+
+// The picture, painted straight from where it is kept (the program's own carried pixels are
+// never copied).
+class PictureView : public QWidget {
+ public:
+  PictureView(QImage picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
+    setObjectName(QStringLiteral("picture"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), picture_, event->rect());
+  }
+
+ private:
+  QImage picture_;
+};
+
+}  // namespace
+
 QImage SplashWindow::picture() {
-  QImage image(640, 480, QImage::Format_RGB32);
-  QPainter p(&image);
-  QLinearGradient sky(0, 0, 0, 480);
-  sky.setColorAt(0, QColor(12, 18, 48));
-  sky.setColorAt(0.6, QColor(70, 30, 90));
-  sky.setColorAt(1, QColor(200, 90, 30));
-  p.fillRect(image.rect(), sky);
-  p.setPen(QPen(QColor(255, 160, 40), 2));
-  for (int i = 0; i < 24; ++i) p.drawLine(0, 300 + i * i, 640, 300 + i * i);
-  for (int i = -12; i <= 12; ++i) p.drawLine(320, 300, 320 + i * 80, 480);
-  QFont title(QStringLiteral("DejaVu Sans"));
-  title.setPixelSize(72);
-  title.setBold(true);
-  p.setFont(title);
-  p.setPen(QColor(20, 10, 0));
-  p.drawText(QRect(4, 84, 640, 120), Qt::AlignCenter, QStringLiteral("VOKT"));
-  p.setPen(QColor(255, 200, 60));
-  p.drawText(QRect(0, 80, 640, 120), Qt::AlignCenter, QStringLiteral("VOKT"));
-  QFont sub(QStringLiteral("DejaVu Sans"));
-  sub.setPixelSize(22);
-  sub.setBold(true);
-  p.setFont(sub);
-  p.setPen(Qt::white);
-  p.drawText(QRect(0, 190, 640, 40), Qt::AlignCenter, QStringLiteral("THE DISC"));
-  sub.setPixelSize(14);
-  sub.setBold(false);
-  p.setFont(sub);
-  p.drawText(QRect(0, 440, 640, 30), Qt::AlignCenter, QStringLiteral("Loading... please wait."));
-  return image;
+  // Carried in the program when it was built, and used where it lies; drawn now only if the
+  // build left it out.
+  const QResource carried(QStringLiteral(":/splash/picture.rgb32"));
+  if (carried.isValid() && carried.compressionAlgorithm() == QResource::NoCompression &&
+      carried.size() == qint64(kSplashPictureWidth) * kSplashPictureHeight * 4 &&
+      reinterpret_cast<quintptr>(carried.data()) % alignof(quint32) == 0)
+    return QImage(carried.data(), kSplashPictureWidth, kSplashPictureHeight, kSplashPictureWidth * 4,
+                  QImage::Format_RGB32);
+  const QImage image = carried.isValid() ? splashPictureFromPixels(carried.uncompressedData()) : QImage();
+  return image.isNull() ? drawSplashPicture() : image;
 }
 
-SplashWindow::SplashWindow(const QImage& picture, int scale) {
+SplashWindow::SplashWindow(QImage picture, int scale) {
   setWindowTitle(QStringLiteral("Loading... please wait."));
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint);
@@ -51,18 +56,26 @@ SplashWindow::SplashWindow(const QImage& picture, int scale) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0x5E, 0x5E, 0x5E));
   setPalette(pal);
-  auto* image = new QLabel(this);
-  image->setPixmap(QPixmap::fromImage(
-      scale == 1 ? picture
-                 : picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  if (scale != 1) picture = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  auto* image = new PictureView(std::move(picture), this);
   image->setGeometry(-2 * scale, scale, 640 * scale, 480 * scale);
   ClickFilter::onClick(image, [this] {
     if (onPictureClick) onPictureClick();
   });
 }
 
+// The window's own paint runs under its picture's, the first time it shows.
+void SplashWindow::paintEvent(QPaintEvent*) {
+  if (painted_) return;
+  painted_ = true;
+  emit painted();
+}
+
 void SplashWindow::closeEvent(QCloseEvent* event) {
-  if (onClose) onClose();
+  if (onClose)
+    onClose();
+  else
+    closedEarly_ = true;
   event->accept();
 }
 

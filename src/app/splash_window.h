@@ -10,16 +10,28 @@ class SplashWindow : public QWidget {
   Q_OBJECT
  public:
   // Shown `scale` times its size, every pixel of the picture a sharp square.
-  explicit SplashWindow(const QImage& picture, int scale = 1);
+  explicit SplashWindow(QImage picture, int scale = 1);
   // A left click on the picture hands over to the main window.
   std::function<void()> onPictureClick;
   std::function<void()> onClose;
 
-  // The picture supplied with the program; drawn on any thread.
+  // The picture supplied with the program; any thread.
   static QImage picture();
+  // Whether it has been painted yet (`painted` says when it first is).
+  bool wasPainted() const { return painted_; }
+  // Whether it was closed before onClose was set.
+  bool closedEarly() const { return closedEarly_; }
+
+ signals:
+  void painted();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool painted_ = false;
+  bool closedEarly_ = false;
 };
 
 }  // namespace vokt

@@ -23,23 +23,30 @@ void ImageItem::restore() {
     drawable_ = opaque;
     return;
   }
-  // Every pixel of RGB32 has alpha 255, so it is already valid premultiplied data.
-  QImage keyed = opaque.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  // Pixels of the key colour become fully transparent; every other pixel is opaque.
-  rowRuns_.reserve(std::size_t(keyed.height()) + 1);
-  for (int y = 0; y < keyed.height(); ++y) {
+  // One pass from the opaque picture: pixels of the key colour become fully transparent,
+  // every other pixel is opaque (so already valid premultiplied data).
+  const int width = opaque.width();
+  const int height = opaque.height();
+  QImage keyed(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (keyed.isNull()) {
+    drawable_ = QImage();
+    return;
+  }
+  rowRuns_.reserve(std::size_t(height) + 1);
+  for (int y = 0; y < height; ++y) {
+    const auto* from = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
     auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
     int runStart = -1;
-    for (int x = 0; x < keyed.width(); ++x) {
-      const bool key = (line[x] & 0xFFFFFFu) == key_;
-      line[x] = key ? 0u : (line[x] | 0xFF000000u);
+    for (int x = 0; x < width; ++x) {
+      const bool key = (from[x] & 0xFFFFFFu) == key_;
+      line[x] = key ? 0u : (from[x] | 0xFF000000u);
       if (!key && runStart < 0) runStart = x;
       if (key && runStart >= 0) {
         runs_.push_back({runStart, x - runStart});
         runStart = -1;
       }
     }
-    if (runStart >= 0) runs_.push_back({runStart, keyed.width() - runStart});
+    if (runStart >= 0) runs_.push_back({runStart, width - runStart});
     rowRuns_.push_back(runs_.size());
   }
   drawable_ = keyed;

@@ -1,7 +1,5 @@
 #include "platform/picture_prefetch.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 #include "platform/bitmap.h"
 #include "platform/disc_path.h"
 
@@ -15,7 +13,7 @@ PicturePrefetch::~PicturePrefetch() {
 
 void PicturePrefetch::start(const QString& root, const QStringList& folders,
                             std::function<bool(const QString& folder, const QString& name)> wanted) {
-  listing_ = QtConcurrent::run([this, root, folders, wanted = std::move(wanted)] {
+  listing_ = pool_.run([this, root, folders, wanted = std::move(wanted)] {
     // The program's own opening of the disc is shared (an image's tree is read once).
     const DiscPaths disc(root);
     const auto volume = disc.sharedVolume();
@@ -27,7 +25,7 @@ void PicturePrefetch::start(const QString& root, const QStringList& folders,
         if (!wanted(folder, name)) continue;
         const QString inside = dir->isEmpty() ? name : *dir + QLatin1Char('/') + name;
         const QString path = *disc.resolve(folder) + QLatin1Char('/') + name;
-        auto future = QtConcurrent::run([volume, inside]() -> std::optional<QImage> {
+        auto future = pool_.run([volume, inside]() -> std::optional<QImage> {
           // A file that cannot be read is left to the loading, which reports it.
           const auto file = volume->open(inside);
           const auto bytes = file ? readWhole(*file) : std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
-// Decodes a disc's pictures on worker threads while the program is still starting, so the
-// loading that follows finds them ready. Only a speed-up: loading asks for each picture in its
-// own order and gets exactly what decoding the file itself would have given.
+// Decodes a disc's pictures on worker threads that yield to the display while the program is
+// still starting, so the loading that follows finds them ready. Only a speed-up: loading asks
+// for each picture in its own order and gets exactly what decoding the file itself would have
+// given.
 
 #include <QFuture>
 #include <QHash>
@@ -11,6 +12,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+
+#include "platform/background_pool.h"
 
 namespace vokt {
 
@@ -28,6 +31,7 @@ class PicturePrefetch {
   std::optional<QImage> take(const QString& resolvedPath);
 
  private:
+  BackgroundPool pool_;
   std::mutex mutex_;
   QFuture<void> listing_;
   QHash<QString, QFuture<std::optional<QImage>>> pictures_;

@@ -2,10 +2,15 @@
 // of another button, nor of a press dragged off the picture.
 #include "app/splash_window.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QResource>
+
 #include <gtest/gtest.h>
 
-#include <QLabel>
+#include <QWidget>
 
+#include "app/splash_picture.h"
 #include "support/mouse.h"
 
 namespace vokt::test {
@@ -31,11 +36,52 @@ TEST(SplashWindow, ALeftClickOnThePictureHandsOver) {
     SplashWindow splash(SplashWindow::picture());
     int handOvers = 0;
     splash.onPictureClick = [&] { ++handOvers; };
-    auto* picture = splash.findChild<QLabel*>();
+    auto* picture = splash.findChild<QWidget*>(QStringLiteral("picture"));
     ASSERT_NE(picture, nullptr);
     clickWith(picture, c.button, on, c.releasedAt, c.twice);
     EXPECT_EQ(handOvers, c.handOvers);
   }
+}
+
+// The picture the program carries was drawn when it was built, with the same fonts: it is the
+// picture the splash would draw now, pixel for pixel; pixels of any other size are refused.
+TEST(SplashWindow, CarriesThePictureItWouldDraw) {
+  const QImage carried = SplashWindow::picture();
+  ASSERT_EQ(carried.size(), QSize(kSplashPictureWidth, kSplashPictureHeight));
+  // Used where it lies in the program, not drawn again.
+  EXPECT_EQ(carried.constBits(), QResource(QStringLiteral(":/splash/picture.rgb32")).data());
+  EXPECT_EQ(carried, drawSplashPicture());
+
+  const QByteArray pixels = splashPicturePixels(carried);
+  EXPECT_EQ(splashPictureFromPixels(pixels), carried);
+  EXPECT_TRUE(splashPictureFromPixels(pixels.left(pixels.size() - 4)).isNull());
+  EXPECT_TRUE(splashPictureFromPixels(pixels + QByteArray(4, 0)).isNull());
+  EXPECT_TRUE(splashPictureFromPixels(QByteArray()).isNull());
+}
+
+// A close before the program has wired the splash is kept, so the program still ends; its
+// first paint is told once.
+TEST(SplashWindow, TellsAnEarlyCloseAndItsFirstPaint) {
+  SplashWindow splash(SplashWindow::picture());
+  int paints = 0;
+  QObject::connect(&splash, &SplashWindow::painted, [&] { ++paints; });
+  EXPECT_FALSE(splash.wasPainted());
+  splash.show();
+  QCoreApplication::processEvents();
+  splash.repaint();
+  EXPECT_TRUE(splash.wasPainted());
+  EXPECT_EQ(paints, 1);
+
+  EXPECT_FALSE(splash.closedEarly());
+  splash.close();
+  EXPECT_TRUE(splash.closedEarly());
+  int closes = 0;
+  SplashWindow wired(SplashWindow::picture());
+  wired.onClose = [&] { ++closes; };
+  wired.show();
+  wired.close();
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(wired.closedEarly());
 }
 
 }  // namespace

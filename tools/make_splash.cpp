@@ -1,0 +1,23 @@
+// Draws the splash's picture when the program is built, so the program carries it as plain
+// pixels and shows it without waiting for the fonts:
+//   make_splash <file>      (run on the offscreen platform)
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "app/splash_picture.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_splash <file>\n");
+    return 2;
+  }
+  QGuiApplication app(argc, argv);
+  QFile file(QString::fromLocal8Bit(argv[1]));
+  const QByteArray pixels = vokt::splashPicturePixels(vokt::drawSplashPicture());
+  if (!file.open(QIODevice::WriteOnly) || file.write(pixels) != pixels.size() || !file.flush()) {
+    std::fprintf(stderr, "make_splash: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
