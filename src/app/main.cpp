@@ -67,23 +67,9 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   // The session bus is reached on a thread of its own from the start: the accessibility
   // bridge asks for it when the first window shows, and would otherwise wait for it there.
   std::jthread sessionBus([] { (void)QDBusConnection::sessionBus(); });
-
-  // The splash comes first and covers the loading. Its picture is carried in the program, so
-  // it shows before the fonts are read.
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  vokt::SplashWindow splash(vokt::SplashWindow::picture(), line.scale);
-  splash.setGeometry(
-      QRect(screenRect.center() - QPoint(splash.width() / 2, splash.height() / 2), splash.size()));
-  splash.show();
-
-  // While the window system shows it, the rest starts on the other cores, below the display's
-  // priority: the fonts are read, the picture of a feature without one is drawn, and the
-  // stage's pictures decode: every picture of the engine, and of the issue those the stage
-  // shows (not the feature pictures, which load when a feature is chosen).
-  vokt::BackgroundPool background;
-  (void)background.run([] { return QFontMetrics(vokt::textPanelFont()).horizontalAdvance(QStringLiteral("Ag")); });
-  QFuture<QImage> fallbackPicture = background.run(&fallbackFeaturePicture);
+  // The stage's pictures decode from the start, on the other cores and below the display's
+  // priority: every picture of the engine, and of the issue those the stage shows (not the
+  // feature pictures, which load when a feature is chosen).
   vokt::PicturePrefetch prefetch;
   const QString engineImages = QStringLiteral("Engine/Images");
   prefetch.start(root, {engineImages, QStringLiteral("Database/Images")},
@@ -95,6 +81,21 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
                      if (lower.startsWith(QLatin1String(prefix))) return true;
                    return false;
                  });
+
+  // The splash comes first and covers the loading. Its picture is carried in the program, so
+  // it shows before the fonts are read.
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  vokt::SplashWindow splash(vokt::SplashWindow::picture(), line.scale);
+  splash.setGeometry(
+      QRect(screenRect.center() - QPoint(splash.width() / 2, splash.height() / 2), splash.size()));
+  splash.show();
+
+  // While the window system shows it, the fonts are read and the picture of a feature without
+  // one is drawn, also below the display's priority.
+  vokt::BackgroundPool background;
+  (void)background.run([] { return QFontMetrics(vokt::textPanelFont()).horizontalAdvance(QStringLiteral("Ag")); });
+  QFuture<QImage> fallbackPicture = background.run(&fallbackFeaturePicture);
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(vokt::drawAppIcon(64))));
   vokt::MessageBoxSink errors(QStringLiteral("Vokt"));
   vokt::Scheduler scheduler;
