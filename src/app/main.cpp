@@ -96,6 +96,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   vokt::BackgroundPool background;
   (void)background.run([] { return QFontMetrics(vokt::textPanelFont()).horizontalAdvance(QStringLiteral("Ag")); });
   QFuture<QImage> fallbackPicture = background.run(&fallbackFeaturePicture);
+
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(vokt::drawAppIcon(64))));
   vokt::MessageBoxSink errors(QStringLiteral("Vokt"));
   vokt::Scheduler scheduler;
@@ -110,18 +111,17 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   const double refresh = screen ? screen->refreshRate() : 0.0;
   if (refresh >= 20.0 && refresh <= 500.0) scheduler.setFramePeriodUs(std::int64_t(1e6 / refresh));
 
-  // The loading holds this thread, so it starts once the splash is on the screen (or after a
-  // fifth of a second, where nothing shows it). A click waits for the loading.
-  if (!splash.wasPainted()) {
-    QEventLoop shown;
-    QObject::connect(&splash, &vokt::SplashWindow::painted, &shown, &QEventLoop::quit);
-    QTimer::singleShot(200, &shown, &QEventLoop::quit);
-    shown.exec(QEventLoop::ExcludeUserInputEvents);
-  }
+  // The loading holds this thread. Until the splash is on the screen, the window system's
+  // events are let through between two pictures, so the splash paints as soon as it is shown;
+  // a click waits for the loading.
+  prefetch.beforeTake = [&splash] {
+    if (!splash.wasPainted()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
 
   program.menu.FallbackPicture = fallbackPicture.result();
   program.createMainWindow();
   program.disc.setPrefetch(nullptr);
+  prefetch.beforeTake = nullptr;
   vokt::MainWindow window(program);
   window.videoPanel()->setPlayer(&moviePlayer);
   window.setWindowScale(line.scale);

@@ -44,6 +44,7 @@ void PicturePrefetch::start(const QString& root, const QStringList& folders,
 }
 
 std::optional<QImage> PicturePrefetch::take(const QString& resolvedPath) {
+  if (beforeTake) beforeTake();
   listing_.waitForFinished();
   QFuture<std::optional<QImage>> future;
   {

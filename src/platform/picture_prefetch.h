@@ -30,6 +30,10 @@ class PicturePrefetch {
   // it is still being decoded; none when it was not prefetched. Each picture is handed out once.
   std::optional<QImage> take(const QString& resolvedPath);
 
+  // Called on the loading's thread before each picture is handed out: while the program is
+  // loading, the one moment where other work can get a turn.
+  std::function<void()> beforeTake;
+
  private:
   BackgroundPool pool_;
   std::mutex mutex_;

@@ -20,6 +20,9 @@ TEST(PicturePrefetch, LoadingSeesTheSamePicturesAndErrors) {
                  [](const QString&, const QString& name) { return name != QLatin1String("skipped.bmp"); });
   DiscPaths paths(disc.root());
   paths.setPrefetch(&prefetch);
+  // The loading's turn for other work comes before each picture asked of the prefetch.
+  int turns = 0;
+  prefetch.beforeTake = [&turns] { ++turns; };
 
   const QImage a = loadBitmap(paths, QStringLiteral("Engine\\Images\\A.BMP"));
   EXPECT_EQ(a.size(), QSize(7, 5));
@@ -28,6 +31,7 @@ TEST(PicturePrefetch, LoadingSeesTheSamePicturesAndErrors) {
   // Handed out once; a second load reads the file again, with the same result.
   EXPECT_EQ(loadBitmap(paths, QStringLiteral("Engine/Images/a.bmp")), a);
   EXPECT_EQ(loadBitmap(paths, QStringLiteral("Engine/Images/skipped.bmp")).size(), QSize(3, 3));
+  EXPECT_EQ(turns, 3);
 
   auto message = [&](const QString& path) {
     try {
