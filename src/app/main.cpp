@@ -3,9 +3,9 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDir>
 #include <QEventLoop>
 #include <QFontMetrics>
-#include <QDir>
 #include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>

@@ -17,7 +17,8 @@ namespace {
 // never copied).
 class PictureView : public QWidget {
  public:
-  PictureView(QImage picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
+  PictureView(QImage picture, std::function<void()> painted, QWidget* parent)
+      : QWidget(parent), picture_(std::move(picture)), painted_(std::move(painted)) {
     setObjectName(QStringLiteral("picture"));
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
@@ -26,10 +27,12 @@ class PictureView : public QWidget {
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
     painter.drawImage(event->rect(), picture_, event->rect());
+    painted_();
   }
 
  private:
   QImage picture_;
+  std::function<void()> painted_;
 };
 
 }  // namespace
@@ -57,18 +60,18 @@ SplashWindow::SplashWindow(QImage picture, int scale) {
   pal.setColor(QPalette::Window, QColor(0x5E, 0x5E, 0x5E));
   setPalette(pal);
   if (scale != 1) picture = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  auto* image = new PictureView(std::move(picture), this);
+  auto* image = new PictureView(
+      std::move(picture),
+      [this] {
+        if (painted_) return;
+        painted_ = true;
+        emit painted();
+      },
+      this);
   image->setGeometry(-2 * scale, scale, 640 * scale, 480 * scale);
   ClickFilter::onClick(image, [this] {
     if (onPictureClick) onPictureClick();
   });
-}
-
-// The window's own paint runs under its picture's, the first time it shows.
-void SplashWindow::paintEvent(QPaintEvent*) {
-  if (painted_) return;
-  painted_ = true;
-  emit painted();
 }
 
 void SplashWindow::closeEvent(QCloseEvent* event) {

@@ -17,7 +17,7 @@ class SplashWindow : public QWidget {
 
   // The picture supplied with the program; any thread.
   static QImage picture();
-  // Whether it has been painted yet (`painted` says when it first is).
+  // Whether its picture has been painted yet (`painted` says when it first is).
   bool wasPainted() const { return painted_; }
   // Whether it was closed before onClose was set.
   bool closedEarly() const { return closedEarly_; }
@@ -27,7 +27,6 @@ class SplashWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool painted_ = false;
