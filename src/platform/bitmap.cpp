@@ -10,6 +10,7 @@
 
 #include "platform/disc_path.h"
 #include "platform/error_report.h"
+#include "platform/picture_memory.h"
 #include "platform/picture_prefetch.h"
 
 namespace vokt {
@@ -189,8 +190,9 @@ struct alignas(16) BlockHeader {
 };
 
 void releaseBlock(void* block) {
-  heldBytes -= static_cast<BlockHeader*>(block)->bytes;
-  std::free(block);
+  const qsizetype bytes = static_cast<BlockHeader*>(block)->bytes;
+  heldBytes -= bytes;
+  freePictureMemory(block, sizeof(BlockHeader) + std::size_t(bytes));
 }
 
 // The pixels of one picture being decoded: w x h 32-bit pixels held against the budget. The
@@ -203,7 +205,7 @@ class Canvas {
     do {
       if (held + bytes > budgetBytes.load()) return;
     } while (!heldBytes.compare_exchange_weak(held, held + bytes));
-    block_ = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + std::size_t(bytes)));
+    block_ = static_cast<BlockHeader*>(allocatePictureMemory(sizeof(BlockHeader) + std::size_t(bytes)));
     if (!block_) {
       heldBytes -= bytes;
       return;

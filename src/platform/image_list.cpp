@@ -1,5 +1,7 @@
 #include "platform/image_list.h"
 
+#include "platform/picture_memory.h"
+
 namespace vokt {
 
 void ImageItem::keyFromCorner() {
@@ -27,7 +29,7 @@ void ImageItem::restore() {
   // every other pixel is opaque (so already valid premultiplied data).
   const int width = opaque.width();
   const int height = opaque.height();
-  QImage keyed(width, height, QImage::Format_ARGB32_Premultiplied);
+  QImage keyed = newPicture(width, height, QImage::Format_ARGB32_Premultiplied);
   if (keyed.isNull()) {
     drawable_ = QImage();
     return;
