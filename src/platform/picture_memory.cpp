@@ -56,9 +56,7 @@ void freePictureMemory(void* memory, std::size_t bytes) {
 
 QImage newPicture(int width, int height, QImage::Format format) {
   if (width <= 0 || height <= 0 || QImage::toPixelFormat(format).bitsPerPixel() != 32) return QImage();
-  // No larger than a painter can draw on, nor than the 2 GB a picture's bytes may count.
-  if (width > 32767 || height > 32767 || qint64(width) * height > std::numeric_limits<int>::max() / 4)
-    return QImage();
+  if (qsizetype(width) * height > std::numeric_limits<qsizetype>::max() / 4) return QImage();
   const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
   // The size rides with the memory, so the last copy of the picture frees it whole.
   struct Block {

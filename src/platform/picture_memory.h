@@ -15,8 +15,7 @@ void* allocatePictureMemory(std::size_t bytes);
 void freePictureMemory(void* memory, std::size_t bytes);
 
 // A new w x h picture of a 32-bit format in such memory, rows without padding; its last copy
-// gives the memory back. Null when there is no memory for it or the size is not a picture's
-// (none of its sides over 32767, its bytes under 2 GB).
+// gives the memory back. Null when there is no memory for it or the size is not a picture's.
 QImage newPicture(int width, int height, QImage::Format format);
 
 }  // namespace vokt

@@ -31,8 +31,6 @@ TEST(PictureMemory, NewPicturesHoldTheirPixelsAndCopiesStandApart) {
   EXPECT_TRUE(newPicture(10, -1, QImage::Format_RGB32).isNull());
   EXPECT_TRUE(newPicture(10, 10, QImage::Format_Indexed8).isNull());
   EXPECT_TRUE(newPicture(1 << 30, 1 << 30, QImage::Format_RGB32).isNull());
-  EXPECT_TRUE(newPicture(32768, 1, QImage::Format_RGB32).isNull());
-  EXPECT_TRUE(newPicture(30000, 30000, QImage::Format_RGB32).isNull());
 }
 
 }  // namespace
