@@ -10,7 +10,6 @@
 
 #include "platform/disc_path.h"
 #include "platform/error_report.h"
-#include "platform/picture_memory.h"
 #include "platform/picture_prefetch.h"
 
 namespace vokt {
@@ -190,9 +189,8 @@ struct alignas(16) BlockHeader {
 };
 
 void releaseBlock(void* block) {
-  const qsizetype bytes = static_cast<BlockHeader*>(block)->bytes;
-  heldBytes -= bytes;
-  freePictureMemory(block, sizeof(BlockHeader) + std::size_t(bytes));
+  heldBytes -= static_cast<BlockHeader*>(block)->bytes;
+  std::free(block);
 }
 
 // The pixels of one picture being decoded: w x h 32-bit pixels held against the budget. The
@@ -205,7 +203,7 @@ class Canvas {
     do {
       if (held + bytes > budgetBytes.load()) return;
     } while (!heldBytes.compare_exchange_weak(held, held + bytes));
-    block_ = static_cast<BlockHeader*>(allocatePictureMemory(sizeof(BlockHeader) + std::size_t(bytes)));
+    block_ = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + std::size_t(bytes)));
     if (!block_) {
       heldBytes -= bytes;
       return;

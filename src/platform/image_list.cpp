@@ -1,7 +1,5 @@
 #include "platform/image_list.h"
 
-#include "platform/picture_memory.h"
-
 namespace vokt {
 
 void ImageItem::keyFromCorner() {
@@ -29,7 +27,7 @@ void ImageItem::restore() {
   // every other pixel is opaque (so already valid premultiplied data).
   const int width = opaque.width();
   const int height = opaque.height();
-  QImage keyed = newPicture(width, height, QImage::Format_ARGB32_Premultiplied);
+  QImage keyed(width, height, QImage::Format_ARGB32_Premultiplied);
   if (keyed.isNull()) {
     drawable_ = QImage();
     return;
