@@ -2,7 +2,6 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <cstring>
 
 namespace vokt {
 
@@ -38,23 +37,17 @@ QImage drawSplashPicture() {
   return image;
 }
 
+// Rows of 32-bit pixels have no padding, so a picture's bytes are its rows one after another.
 QByteArray splashPicturePixels(const QImage& picture) {
   const QImage rows = picture.convertToFormat(QImage::Format_RGB32);
-  const qsizetype rowBytes = qsizetype(rows.width()) * 4;
-  QByteArray pixels(rowBytes * rows.height(), Qt::Uninitialized);
-  for (int y = 0; y < rows.height(); ++y)
-    std::memcpy(pixels.data() + rowBytes * y, rows.constScanLine(y), std::size_t(rowBytes));
-  return pixels;
+  return QByteArray(reinterpret_cast<const char*>(rows.constBits()), rows.sizeInBytes());
 }
 
 QImage splashPictureFromPixels(const QByteArray& pixels) {
-  const qsizetype rowBytes = qsizetype(kSplashPictureWidth) * 4;
-  if (pixels.size() != rowBytes * kSplashPictureHeight) return QImage();
-  QImage image(kSplashPictureWidth, kSplashPictureHeight, QImage::Format_RGB32);
-  if (image.isNull()) return image;
-  for (int y = 0; y < kSplashPictureHeight; ++y)
-    std::memcpy(image.scanLine(y), pixels.constData() + rowBytes * y, std::size_t(rowBytes));
-  return image;
+  if (pixels.size() != qsizetype(kSplashPictureWidth) * kSplashPictureHeight * 4) return QImage();
+  return QImage(reinterpret_cast<const uchar*>(pixels.constData()), kSplashPictureWidth, kSplashPictureHeight,
+                QImage::Format_RGB32)
+      .copy();
 }
 
 }  // namespace vokt

@@ -2,12 +2,10 @@
 // of another button, nor of a press dragged off the picture.
 #include "app/splash_window.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QResource>
-
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QResource>
 #include <QWidget>
 
 #include "app/splash_picture.h"
