@@ -67,9 +67,20 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   // The session bus is reached on a thread of its own from the start: the accessibility
   // bridge asks for it when the first window shows, and would otherwise wait for it there.
   std::jthread sessionBus([] { (void)QDBusConnection::sessionBus(); });
-  // The stage's pictures decode from the start, on the other cores and below the display's
-  // priority: every picture of the engine, and of the issue those the stage shows (not the
-  // feature pictures, which load when a feature is chosen).
+  // The splash comes first. Its picture is carried in the program, so it shows before the
+  // fonts are read; and the program waits (a little at most) until the window system has
+  // mapped it and it has painted, as the work below would slow that down on a small machine.
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  vokt::SplashWindow splash(vokt::SplashWindow::picture(), line.scale);
+  splash.setGeometry(
+      QRect(screenRect.center() - QPoint(splash.width() / 2, splash.height() / 2), splash.size()));
+  splash.show();
+  splash.waitUntilPainted(100);
+
+  // The stage's pictures decode while the splash covers the loading, on the other cores and
+  // below the display's priority: every picture of the engine, and of the issue those the
+  // stage shows (not the feature pictures, which load when a feature is chosen).
   vokt::PicturePrefetch prefetch;
   const QString engineImages = QStringLiteral("Engine/Images");
   prefetch.start(root, {engineImages, QStringLiteral("Database/Images")},
@@ -82,17 +93,8 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
                    return false;
                  });
 
-  // The splash comes first and covers the loading. Its picture is carried in the program, so
-  // it shows before the fonts are read.
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  vokt::SplashWindow splash(vokt::SplashWindow::picture(), line.scale);
-  splash.setGeometry(
-      QRect(screenRect.center() - QPoint(splash.width() / 2, splash.height() / 2), splash.size()));
-  splash.show();
-
-  // While the window system shows it, the fonts are read and the picture of a feature without
-  // one is drawn, also below the display's priority.
+  // The fonts are read and the picture of a feature without one is drawn, also below the
+  // display's priority.
   vokt::BackgroundPool background;
   (void)background.run([] { return QFontMetrics(vokt::textPanelFont()).horizontalAdvance(QStringLiteral("Ag")); });
   QFuture<QImage> fallbackPicture = background.run(&fallbackFeaturePicture);
@@ -111,14 +113,13 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   const double refresh = screen ? screen->refreshRate() : 0.0;
   if (refresh >= 20.0 && refresh <= 500.0) scheduler.setFramePeriodUs(std::int64_t(1e6 / refresh));
 
-  // The loading holds this thread. Until the splash is on the screen, the window system's
-  // events are let through between two pictures, so the splash paints as soon as it is shown;
-  // a click waits for the loading.
+  // The loading holds this thread. If the splash is not on the screen yet, the window system's
+  // events are let through between two pictures, so it paints as soon as it is shown; a click
+  // waits for the loading.
   prefetch.beforeTake = [&splash] {
     if (!splash.wasPainted()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
 
-  program.menu.FallbackPicture = fallbackPicture.result();
   program.createMainWindow();
   program.disc.setPrefetch(nullptr);
   prefetch.beforeTake = nullptr;
@@ -140,6 +141,8 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   for (auto* afterEvent : {&credits.afterEvent, &config.afterEvent, &musicCredits.afterEvent})
     *afterEvent = [&clock] { clock.pump(); };
   vokt::LauncherWindow launcher(program.menu, &window);
+  // Shown only for a feature without a picture of its own, so the loading never waits for it.
+  program.menu.FallbackPicture = fallbackPicture.result();
   // The launcher and the dialogs grow with the main window's scene.
   window.onScaleChanged = [&] {
     launcher.setScale(window.scale(), window.sceneOrigin());

@@ -1,9 +1,11 @@
 #include "app/splash_window.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResource>
+#include <QTimer>
 
 #include "app/program.h"
 #include "app/splash_picture.h"
@@ -72,6 +74,15 @@ SplashWindow::SplashWindow(QImage picture, int scale) {
   ClickFilter::onClick(image, [this] {
     if (onPictureClick) onPictureClick();
   });
+}
+
+bool SplashWindow::waitUntilPainted(int timeoutMs) {
+  if (painted_) return true;
+  QEventLoop wait;
+  connect(this, &SplashWindow::painted, &wait, &QEventLoop::quit);
+  QTimer::singleShot(timeoutMs, &wait, &QEventLoop::quit);
+  wait.exec(QEventLoop::ExcludeUserInputEvents);
+  return painted_;
 }
 
 void SplashWindow::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,9 @@ class SplashWindow : public QWidget {
   static QImage picture();
   // Whether its picture has been painted yet (`painted` says when it first is).
   bool wasPainted() const { return painted_; }
+  // Lets the window system's events through, not the user's, until the picture has been
+  // painted or `timeoutMs` have passed; whether it has been painted.
+  bool waitUntilPainted(int timeoutMs);
   // Whether it was closed before onClose was set.
   bool closedEarly() const { return closedEarly_; }
 

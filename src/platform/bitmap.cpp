@@ -8,9 +8,22 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "platform/disc_path.h"
 #include "platform/error_report.h"
 #include "platform/picture_prefetch.h"
+
+// Sanitizer builds keep every picture on the heap, where their checks watch it.
+#if defined(__SANITIZE_ADDRESS__)
+#define VOKT_HEAP_ONLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define VOKT_HEAP_ONLY 1
+#endif
+#endif
 
 namespace vokt {
 
@@ -182,33 +195,64 @@ bool pixelsPresent(const Bytes& b, const Header& h) {
 std::atomic<qsizetype> heldBytes{0};
 std::atomic<qsizetype> budgetBytes{kPictureBudgetBytes};
 
-// Pixels are kept in a block that remembers its size, so that the last copy of the picture
-// gives the bytes back when it frees them.
+// Pixels are kept in a block that remembers its size and where it came from, so that the last
+// copy of the picture gives the bytes back when it frees them.
 struct alignas(16) BlockHeader {
   qsizetype bytes;
+  bool mapped;
 };
 
-void releaseBlock(void* block) {
-  heldBytes -= static_cast<BlockHeader*>(block)->bytes;
-  std::free(block);
+// From four pages on, one mapping costs less than the faults it saves.
+constexpr std::size_t kMappedFromBytes = 16384;
+
+#if defined(MAP_POPULATE) && !defined(VOKT_HEAP_ONLY)
+constexpr bool kCanMap = true;
+#else
+constexpr bool kCanMap = false;
+#endif
+
+BlockHeader* allocateBlock(qsizetype bytes, PictureMemory memory) {
+  const std::size_t total = sizeof(BlockHeader) + std::size_t(bytes);
+  BlockHeader* block = nullptr;
+  bool mapped = false;
+  if (kCanMap && memory == PictureMemory::Mapped && total >= kMappedFromBytes) {
+#if defined(MAP_POPULATE) && !defined(VOKT_HEAP_ONLY)
+    void* pages = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pages != MAP_FAILED) {
+      block = static_cast<BlockHeader*>(pages);
+      mapped = true;
+    }
+#endif
+  }
+  if (!block) block = static_cast<BlockHeader*>(std::malloc(total));
+  if (block) *block = BlockHeader{bytes, mapped};
+  return block;
+}
+
+void releaseBlock(void* memory) {
+  auto* block = static_cast<BlockHeader*>(memory);
+  heldBytes -= block->bytes;
+  if (!block->mapped) {
+    std::free(block);
+    return;
+  }
+#if defined(MAP_POPULATE) && !defined(VOKT_HEAP_ONLY)
+  munmap(block, sizeof(BlockHeader) + std::size_t(block->bytes));
+#endif
 }
 
 // The pixels of one picture being decoded: w x h 32-bit pixels held against the budget. The
 // picture takes them over once it is complete; until then they are given back on any failure.
 class Canvas {
  public:
-  Canvas(int width, int height) : width_(width), height_(height) {
+  Canvas(int width, int height, PictureMemory memory) : width_(width), height_(height) {
     const qsizetype bytes = qsizetype(width) * height * 4;
     qsizetype held = heldBytes.load();
     do {
       if (held + bytes > budgetBytes.load()) return;
     } while (!heldBytes.compare_exchange_weak(held, held + bytes));
-    block_ = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + std::size_t(bytes)));
-    if (!block_) {
-      heldBytes -= bytes;
-      return;
-    }
-    block_->bytes = bytes;
+    block_ = allocateBlock(bytes, memory);
+    if (!block_) heldBytes -= bytes;
   }
   ~Canvas() {
     if (block_) releaseBlock(block_);
@@ -418,13 +462,13 @@ QImage::Format decodeFields(const Bytes& b, const Header& h, Canvas& canvas) {
   return QImage::Format_RGB32;
 }
 
-QImage decode(const QByteArray& bytes, BitmapFailure& failure) {
+QImage decode(const QByteArray& bytes, BitmapFailure& failure, PictureMemory memory) {
   failure = BitmapFailure::Invalid;
   const Bytes b(bytes);
   Header h;
   if (!readHeader(b, h)) return {};
   if (!rle(h) && !pixelsPresent(b, h)) return {};
-  Canvas canvas(h.width, h.height);
+  Canvas canvas(h.width, h.height, memory);
   if (!canvas.ok()) {
     failure = BitmapFailure::OverBudget;
     return {};
@@ -445,9 +489,9 @@ QImage decode(const QByteArray& bytes, BitmapFailure& failure) {
 
 }  // namespace
 
-QImage decodeBitmap(const QByteArray& bytes, BitmapFailure* failure) {
+QImage decodeBitmap(const QByteArray& bytes, BitmapFailure* failure, PictureMemory memory) {
   BitmapFailure why = BitmapFailure::None;
-  QImage image = decode(bytes, why);
+  QImage image = decode(bytes, why, memory);
   if (failure) *failure = why;
   return image;
 }

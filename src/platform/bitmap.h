@@ -23,7 +23,15 @@ enum class BitmapFailure { None, Invalid, OverBudget };
 // stays 255,255,255 and a colour key given by name matches as on the systems the discs were
 // made for; a wider channel is scaled to 0..255 with rounding. The result is RGB32, or ARGB32
 // (not premultiplied) where the file has an alpha mask and some pixel has non-zero alpha.
-QImage decodeBitmap(const QByteArray& bytes, BitmapFailure* failure = nullptr);
+//
+// Where the pixels live: on the heap, which reuses memory for pictures decoded again and
+// again; or, for pictures kept for the whole run (the stage's, read ahead at start), in pages
+// taken in one call. Where every first touch of a page costs the kernel a fault (on a virtual
+// machine many times the cost of filling the page), that is a fraction of the cost of writing
+// a large picture into fresh heap memory. Small pictures and sanitizer builds use the heap.
+enum class PictureMemory { Heap, Mapped };
+QImage decodeBitmap(const QByteArray& bytes, BitmapFailure* failure = nullptr,
+                    PictureMemory memory = PictureMemory::Heap);
 
 // Decoded pictures hold their pixels against one program-wide budget: the pixels of a picture
 // count from its decoding until the last copy of it is gone, and a picture that would take the

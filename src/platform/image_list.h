@@ -13,8 +13,9 @@ namespace vokt {
 
 class ImageItem {
  public:
-  const QImage& picture() const { return picture_; }
-  void setPicture(QImage picture) { picture_ = std::move(picture); }
+  // The picture as it was set, whatever restore() made of it.
+  QImage picture() const;
+  void setPicture(QImage picture);
   bool transparent() const { return transparent_; }
   void setTransparent(bool transparent) { transparent_ = transparent; }
   QRgb key() const { return key_; }  // 0xRRGGBB
@@ -40,17 +41,19 @@ class ImageItem {
   // Changes at every restore(), so a drawing area can tell a new picture in the same item.
   std::uint64_t version() const { return version_; }
 
-  int width() const { return picture_.width(); }
-  int height() const { return picture_.height(); }
+  int width() const { return keyedInPlace_ ? drawable_.width() : picture_.width(); }
+  int height() const { return keyedInPlace_ ? drawable_.height() : picture_.height(); }
 
  private:
-  QImage picture_;
+  QImage picture_;  // null while the drawable holds the picture's own pixels, keyed
   QImage drawable_;
   std::vector<Run> runs_;
   std::vector<std::size_t> rowRuns_{0};  // row r's runs are [rowRuns_[r], rowRuns_[r + 1])
   bool transparent_ = false;
   QRgb key_ = 0;
   std::uint64_t version_ = 0;
+  bool keyedInPlace_ = false;  // the drawable is the picture, keyed in its own pixels
+  QRgb keyedBy_ = 0;           // by this colour
 };
 
 class PictureList {

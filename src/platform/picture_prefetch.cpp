@@ -31,7 +31,8 @@ void PicturePrefetch::start(const QString& root, const QStringList& folders,
           const auto bytes = file ? readWhole(*file) : std::nullopt;
           if (!bytes) return std::nullopt;
           BitmapFailure failure = BitmapFailure::None;
-          QImage image = decodeBitmap(*bytes, &failure);
+          // The stage keeps these for the whole run: their pages are taken in one call.
+          QImage image = decodeBitmap(*bytes, &failure, PictureMemory::Mapped);
           // Over the budget: the loading decodes it again and says so, naming the file.
           if (failure == BitmapFailure::OverBudget) return std::nullopt;
           return image;

@@ -64,8 +64,10 @@ TEST(SplashWindow, TellsAnEarlyCloseAndItsFirstPaint) {
   int paints = 0;
   QObject::connect(&splash, &SplashWindow::painted, [&] { ++paints; });
   EXPECT_FALSE(splash.wasPainted());
+  // Never shown, it is never painted: the wait ends at its bound.
+  EXPECT_FALSE(splash.waitUntilPainted(1));
   splash.show();
-  QCoreApplication::processEvents();
+  EXPECT_TRUE(splash.waitUntilPainted(10000));
   splash.repaint();
   EXPECT_TRUE(splash.wasPainted());
   EXPECT_EQ(paints, 1);

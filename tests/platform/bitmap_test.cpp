@@ -571,6 +571,29 @@ TEST(Bitmap, DecodedPicturesStayUnderTheBudget) {
   EXPECT_EQ(decodedPictureBytes(), before + 40000);  // the temporary picture is gone again
 }
 
+// Pictures kept for the run may take their pages in one call instead of the heap: the same
+// pixels, held against the same budget and given back whole, and as writable in place (the
+// keyed drawables are made in their own pixels).
+TEST(Bitmap, EitherMemoryHoldsTheSamePicture) {
+  for (const QSize size : {QSize(3, 2), QSize(100, 100), QSize(640, 480)}) {
+    SCOPED_TRACE(size.width());
+    const QByteArray bytes = emptyRle(size.width(), size.height());
+    const qsizetype before = decodedPictureBytes();
+    {
+      QImage heap = decodeBitmap(bytes, nullptr, PictureMemory::Heap);
+      QImage mapped = decodeBitmap(bytes, nullptr, PictureMemory::Mapped);
+      ASSERT_FALSE(mapped.isNull());
+      EXPECT_EQ(mapped, heap);
+      EXPECT_EQ(decodedPictureBytes(), before + 2 * qsizetype(size.width()) * size.height() * 4);
+      const uchar* pixels = mapped.constBits();
+      mapped.setPixel(size.width() - 1, size.height() - 1, 0xFF123456u);
+      EXPECT_EQ(mapped.constBits(), pixels);
+      EXPECT_EQ(mapped.pixel(size.width() - 1, size.height() - 1), 0xFF123456u);
+    }
+    EXPECT_EQ(decodedPictureBytes(), before);
+  }
+}
+
 TEST(Bitmap, NotABitmapAtAll) {
   for (const QByteArray& bytes :
        {QByteArray(), QByteArray("BM"), QByteArray("GIF89a........................"), QByteArray(64, '\0')})

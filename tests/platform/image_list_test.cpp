@@ -126,6 +126,53 @@ TEST(ImageItem, KeyNotInPictureKeysNothing) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(raw(item.drawable(), x, y) >> 24, 0xFFu) << x << "," << y;
 }
 
+// An item holding the only copy of its picture keys those very pixels; one sharing it keys a
+// copy and leaves the other holder's pixels alone. Both draw alike, give the picture back as
+// it was set, and key or copy it anew from there.
+TEST(ImageItem, KeysInItsOwnPixelsOnlyWhenItHoldsTheOnlyCopy) {
+  const QImage kept = keyPicture();
+  QImage own = keyPicture();
+  const uchar* ownPixels = own.constBits();
+  ImageItem shared;
+  ImageItem sole;
+  shared.setPicture(kept);
+  sole.setPicture(std::move(own));
+  for (ImageItem* item : {&shared, &sole}) {
+    item->setTransparent(true);
+    item->setKey(kFuchsia);
+    item->restore();
+  }
+  EXPECT_EQ(kept, keyPicture());
+  EXPECT_EQ(sole.drawable().constBits(), ownPixels);
+  EXPECT_NE(shared.drawable().constBits(), kept.constBits());
+  EXPECT_EQ(sole.drawable(), shared.drawable());
+  for (int row = 0; row < 2; ++row) {
+    const auto a = sole.runs(row);
+    const auto b = shared.runs(row);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].start, b[i].start);
+      EXPECT_EQ(a[i].length, b[i].length);
+    }
+  }
+  EXPECT_EQ(sole.picture(), keyPicture());
+  EXPECT_EQ(shared.picture(), keyPicture());
+  EXPECT_EQ(sole.width(), 3);
+  EXPECT_EQ(sole.height(), 2);
+
+  sole.setKey(0);
+  sole.keyFromCorner();
+  EXPECT_EQ(sole.key(), kFuchsia);
+  sole.setKey(0xFFFFFF);
+  sole.restore();
+  EXPECT_EQ(raw(sole.drawable(), 0, 0), 0xFF000000u | kFuchsia);
+  EXPECT_EQ(raw(sole.drawable(), 2, 0), 0u);
+  sole.setTransparent(false);
+  sole.restore();
+  EXPECT_EQ(sole.drawable(), keyPicture());
+  EXPECT_EQ(sole.picture(), keyPicture());
+}
+
 TEST(PictureList, ItemsStartWithTheListsTransparencyAndKey) {
   PictureList list(3, true, 0xFFFFFFFFu);
   ASSERT_EQ(list.count(), 3);

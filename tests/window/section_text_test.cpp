@@ -23,7 +23,7 @@ class SectionTextTest : public ::testing::Test {
   }
   Menu& m() { return t->m; }
   TextPanel& panel() { return t->m.textbox2; }
-  const QImage& picture() { return m().Imagelist3.item(9).picture(); }
+  QImage picture() { return m().Imagelist3.item(9).picture(); }
   void showPanel(const QStringList& lines) {
     panel().lines = lines;
     panel().visible = true;
