@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #if defined(__linux__)
@@ -16,13 +17,17 @@
 #include "platform/error_report.h"
 #include "platform/picture_prefetch.h"
 
-// Sanitizer builds keep every picture on the heap, where their checks watch it.
+// Pictures may take their pages in one call where the system offers it; sanitizer builds keep
+// every picture on the heap, where their checks watch it.
 #if defined(__SANITIZE_ADDRESS__)
 #define VOKT_HEAP_ONLY 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
 #define VOKT_HEAP_ONLY 1
 #endif
+#endif
+#if defined(MAP_POPULATE) && !defined(VOKT_HEAP_ONLY)
+#define VOKT_MAP_PICTURES 1
 #endif
 
 namespace vokt {
@@ -205,40 +210,28 @@ struct alignas(16) BlockHeader {
 // From four pages on, one mapping costs less than the faults it saves.
 constexpr std::size_t kMappedFromBytes = 16384;
 
-#if defined(MAP_POPULATE) && !defined(VOKT_HEAP_ONLY)
-constexpr bool kCanMap = true;
-#else
-constexpr bool kCanMap = false;
-#endif
-
-BlockHeader* allocateBlock(qsizetype bytes, PictureMemory memory) {
+BlockHeader* allocateBlock(qsizetype bytes, [[maybe_unused]] PictureMemory memory) {
   const std::size_t total = sizeof(BlockHeader) + std::size_t(bytes);
-  BlockHeader* block = nullptr;
-  bool mapped = false;
-  if (kCanMap && memory == PictureMemory::Mapped && total >= kMappedFromBytes) {
-#if defined(MAP_POPULATE) && !defined(VOKT_HEAP_ONLY)
+#if VOKT_MAP_PICTURES
+  if (memory == PictureMemory::Mapped && total >= kMappedFromBytes) {
     void* pages = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (pages != MAP_FAILED) {
-      block = static_cast<BlockHeader*>(pages);
-      mapped = true;
-    }
-#endif
+    if (pages != MAP_FAILED) return new (pages) BlockHeader{bytes, true};
   }
-  if (!block) block = static_cast<BlockHeader*>(std::malloc(total));
-  if (block) *block = BlockHeader{bytes, mapped};
-  return block;
+#endif
+  void* heap = std::malloc(total);
+  return heap ? new (heap) BlockHeader{bytes, false} : nullptr;
 }
 
 void releaseBlock(void* memory) {
   auto* block = static_cast<BlockHeader*>(memory);
   heldBytes -= block->bytes;
-  if (!block->mapped) {
-    std::free(block);
+#if VOKT_MAP_PICTURES
+  if (block->mapped) {
+    munmap(block, sizeof(BlockHeader) + std::size_t(block->bytes));
     return;
   }
-#if defined(MAP_POPULATE) && !defined(VOKT_HEAP_ONLY)
-  munmap(block, sizeof(BlockHeader) + std::size_t(block->bytes));
 #endif
+  std::free(block);
 }
 
 // The pixels of one picture being decoded: w x h 32-bit pixels held against the budget. The

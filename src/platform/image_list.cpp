@@ -55,12 +55,13 @@ void ImageItem::restore() {
   // picture, as it does of one just loaded, the pass keys those very pixels: no second
   // picture's worth of memory is asked for and touched, and picture() gives the picture back.
   const bool inPlace = picture_.format() == QImage::Format_RGB32 && picture_.isDetached();
-  const QImage opaque = inPlace ? QImage() : picture_.convertToFormat(QImage::Format_RGB32);
+  QImage opaque;
   QImage keyed;
   if (inPlace) {
     keyed = std::exchange(picture_, QImage());
     keyed.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
   } else {
+    opaque = picture_.convertToFormat(QImage::Format_RGB32);
     keyed = QImage(opaque.size(), QImage::Format_ARGB32_Premultiplied);
   }
   if (keyed.isNull()) {
