@@ -78,6 +78,35 @@ void drawItem(QImage& target, QPoint shift, const QRect& bounds, const ImageItem
   }
 }
 
+// Takes [from, to) out of the stretches still to paint (sorted, apart), handing each piece
+// taken to `paint`. Stretches before `next` end at or before `from`: a row's runs come left to
+// right, so each starts where the last left off.
+template <class Paint>
+void cover(std::vector<std::pair<int, int>>& gaps, std::size_t& next, int from, int to, Paint paint) {
+  std::size_t i = next;
+  while (i < gaps.size() && gaps[i].second <= from) ++i;
+  while (i < gaps.size() && gaps[i].first < to) {
+    const auto [a, b] = gaps[i];
+    paint(std::max(a, from), std::min(b, to));
+    if (a < from && b > to) {  // split in two
+      gaps[i].second = from;
+      gaps.insert(gaps.begin() + std::ptrdiff_t(i) + 1, {to, b});
+      ++i;
+      break;
+    }
+    if (a < from) {
+      gaps[i].second = from;
+      ++i;
+    } else if (b > to) {
+      gaps[i].first = to;
+      break;
+    } else {
+      gaps.erase(gaps.begin() + std::ptrdiff_t(i));
+    }
+  }
+  next = i;
+}
+
 std::int64_t area(const QRect& r) { return std::int64_t(r.width()) * r.height(); }
 
 // Boxes whose common bounding box costs little more than the two apart become one: fewer,
@@ -260,26 +289,95 @@ bool DrawArea::Op::opaque() const {
   return false;
 }
 
-// Each call paints only what no later opaque call covers: the row's pictures and the sprites
-// behind them are not first composed and then painted over. Found from the front backwards.
+// A box is composed row by row, each pixel from the call that shows there: the calls are
+// taken front first, and each paints only the stretches of the row that no call in front of
+// it painted (a keyed picture its opaque runs), until the row is whole. Nothing is painted
+// and then painted over, and what no call paints is black.
+bool DrawArea::findLayers(const QRect& box) const {
+  layers_.clear();
+  for (auto op = shown_.rbegin(); op != shown_.rend(); ++op) {
+    if (!op->box.intersects(box)) continue;
+    if (op->kind == Op::Text) return false;
+    layers_.push_back(&*op);
+    if (op->opaque() && op->box.contains(box)) break;  // nothing under it shows
+  }
+  return true;
+}
+
+void DrawArea::composeRow(int y, int left, int right, QRgb* out) const {
+  auto& gaps = gaps_;
+  gaps.assign(1, {left, right});
+  for (const Op* op : layers_) {
+    const QRect& box = op->box;
+    if (y < box.top() || y > box.bottom()) continue;
+    int from = std::max(left, box.left());
+    int to = std::min(right, box.right() + 1);
+    if (from >= to) continue;
+    std::size_t next = 0;
+    switch (op->kind) {
+      case Op::Fill:
+        cover(gaps, next, from, to,
+              [&](int a, int b) { std::fill(out + (a - left), out + (b - left), 0xFF000000u | op->colour); });
+        break;
+      case Op::Copy: {
+        const QRgb* line = pixels(op->surface, 0, y - op->y);
+        cover(gaps, next, from, to, [&](int a, int b) {
+          std::memcpy(out + (a - left), line + (a - op->x), std::size_t(b - a) * 4);
+        });
+        break;
+      }
+      case Op::Draw: {
+        // The item's picture as it is now, which may have been replaced since the call.
+        const ImageItem& item = *op->item;
+        const QImage& drawable = item.drawable();
+        const std::int64_t row = std::int64_t(y) - op->y;
+        if (row < 0 || row >= drawable.height()) break;
+        from = int(std::max<std::int64_t>(from, op->x));
+        to = int(std::min<std::int64_t>(to, std::int64_t(op->x) + drawable.width()));
+        if (from >= to) break;
+        const QRgb* line = pixels(drawable, 0, int(row));
+        auto copy = [&](int a, int b) {
+          std::memcpy(out + (a - left), line + (a - op->x), std::size_t(b - a) * 4);
+        };
+        if (!item.keyed()) {
+          cover(gaps, next, from, to, copy);
+          break;
+        }
+        for (const ImageItem::Run& run : item.runs(int(row))) {
+          const int start = op->x + run.start;
+          if (start >= to || gaps.empty()) break;
+          const int a = std::max(from, start);
+          const int b = std::min(to, start + run.length);
+          if (a < b) cover(gaps, next, a, b, copy);
+        }
+        break;
+      }
+      case Op::Text:
+        break;  // never among the layers
+    }
+    if (gaps.empty()) return;
+  }
+  for (const auto& [a, b] : gaps) std::fill(out + (a - left), out + (b - left), 0xFF000000u);
+}
+
+void DrawArea::paintInOrder(QImage& target, const QRect& box, QPoint shift) const {
+  fillRect(target, box.translated(-shift), 0);
+  for (const Op& op : shown_)
+    if (op.box.intersects(box)) paint(target, op, op.box & box, shift);
+}
+
 void DrawArea::compose(QImage& target, const QRect& box, QPoint shift) const {
   const QRect r = box & QRect(QPoint(0, 0), size_);
   if (r.isEmpty()) return;
-  QRegion covered;
-  auto& shows = composeScratch_;
-  shows.clear();
-  for (auto op = shown_.rbegin(); op != shown_.rend(); ++op) {
-    const QRect part = op->box & r;
-    if (part.isEmpty()) continue;
-    QRegion visible = QRegion(part).subtracted(covered);
-    if (visible.isEmpty()) continue;
-    if (op->opaque()) covered += part;
-    shows.emplace_back(&*op, std::move(visible));
+  if (!findLayers(r)) {
+    paintInOrder(target, r, shift);
+    return;
   }
-  // Where no call paints, the area is black.
-  for (const QRect& bare : QRegion(r).subtracted(covered)) fillRect(target, bare.translated(-shift), 0);
-  for (auto show = shows.rbegin(); show != shows.rend(); ++show)
-    for (const QRect& piece : show->second) paint(target, *show->first, piece, shift);
+  uchar* bits = target.bits();
+  const qsizetype stride = target.bytesPerLine();
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    composeRow(y, r.left(), r.right() + 1,
+               reinterpret_cast<QRgb*>(bits + qsizetype(y - shift.y()) * stride) + (r.left() - shift.x()));
 }
 
 void DrawArea::setFrontOnDemand(bool onDemand) {
@@ -296,24 +394,50 @@ const QImage& DrawArea::front() const {
 }
 
 void DrawArea::composeInto(QImage& target, QPoint at, const QRect& box) const {
-  if (presenting_ != Presenting::Retained || !QRect(QPoint(0, 0), target.size()).contains(QRect(at, size_))) return;
+  if (presenting_ != Presenting::Retained || !QRect(QPoint(0, 0), target.size()).contains(QRect(at, size_)))
+    return;
   // The target's own pixels, seen as an image of the area's size: no copy between.
   QImage view(target.scanLine(at.y()) + std::size_t(at.x()) * 4, size_.width(), size_.height(),
               target.bytesPerLine(), QImage::Format_RGB32);
   compose(view, box, QPoint());
 }
 
-void DrawArea::composeShown(QImage& target, QPoint at, int factor, const QRect& box, const QRect& within) const {
+void DrawArea::composeShown(QImage& target, QPoint at, int factor, const QRect& box,
+                            const QRect& within) const {
   const QRect r = box & QRect(QPoint(0, 0), size_);
-  if (presenting_ != Presenting::Retained || r.isEmpty()) return;
-  // In strips of at most 128 KB, which stay in the cache between composing and copying.
-  const int rows = std::min(r.height(), std::max(1, 32 * 1024 / r.width()));
-  if (scratch_.width() < r.width() || scratch_.height() < rows)
-    scratch_ = QImage(std::max(r.width(), scratch_.width()), std::max(rows, scratch_.height()), QImage::Format_RGB32);
-  for (int top = r.top(); top <= r.bottom(); top += rows) {
-    const QRect strip(r.left(), top, r.width(), std::min(rows, r.bottom() + 1 - top));
-    compose(scratch_, strip, strip.topLeft());
-    copyEnlarged(scratch_, QRect(QPoint(0, 0), strip.size()), target, at + strip.topLeft() * factor, factor, within);
+  if (presenting_ != Presenting::Retained || r.isEmpty() || factor < 1) return;
+  const QRect shown = shownRect(r, factor).translated(at) & target.rect() & within;
+  if (shown.isEmpty()) return;
+  if (!findLayers(r)) {
+    // A text is painted over what lies under it: the box is painted aside, then copied.
+    if (scratch_.width() < r.width() || scratch_.height() < r.height())
+      scratch_ = QImage(std::max(r.width(), scratch_.width()), std::max(r.height(), scratch_.height()),
+                        QImage::Format_RGB32);
+    paintInOrder(scratch_, r, r.topLeft());
+    copyEnlarged(scratch_, QRect(QPoint(0, 0), r.size()), target, at + r.topLeft() * factor, factor, within);
+    return;
+  }
+  uchar* bits = target.bits();
+  const qsizetype stride = target.bytesPerLine();
+  auto line = [&](int y) { return reinterpret_cast<QRgb*>(bits + qsizetype(y) * stride) + shown.left(); };
+  // The area's pixels that show: columns [left, right), and the rows of `shown`'s lines.
+  const int left = (shown.left() - at.x()) / factor;
+  const int right = (shown.right() - at.x()) / factor + 1;
+  if (factor == 1) {
+    for (int y = shown.top(); y <= shown.bottom(); ++y) composeRow(y - at.y(), left, right, line(y));
+    return;
+  }
+  // A row of the area is composed once, made a row of squares, and copied to each of its lines.
+  const std::size_t width = std::size_t(shown.width());
+  row_.resize(std::size_t(right - left) + width);
+  QRgb* squares = row_.data() + (right - left);
+  for (int y = shown.top(); y <= shown.bottom(); ++y) {
+    if (y == shown.top() || (y - at.y()) % factor == 0) {
+      composeRow((y - at.y()) / factor, left, right, row_.data());
+      for (std::size_t x = 0; x < width; ++x)
+        squares[x] = row_[std::size_t((shown.left() + int(x) - at.x()) / factor - left)];
+    }
+    std::memcpy(line(y), squares, width * 4);
   }
 }
 

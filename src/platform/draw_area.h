@@ -58,11 +58,11 @@ class DrawArea {
   // Retained: composes the box `box` of the picture last presented into `target`, whose pixel
   // `at` is the area's top left corner (the area must lie inside the target); 32-bit pixels.
   void composeInto(QImage& target, QPoint at, const QRect& box) const;
-  // Retained: composes the box `box` of the picture last presented aside and copies it into
-  // `target`, shown `factor` times larger with the area's top left corner at `at`, no further
-  // than `within`. Each pixel of the target is written once, with its final colour: a reader
-  // of the target at any moment sees the last picture's pixels or the new one's, never a
-  // picture half composed.
+  // Retained: composes the box `box` of the picture last presented into `target`, shown
+  // `factor` times larger with the area's top left corner at `at`, no further than `within`.
+  // Each pixel of the target is written once, with its final colour: a reader of the target
+  // at any moment sees the last picture's pixels or the new one's, never a picture half
+  // composed.
   void composeShown(QImage& target, QPoint at, int factor, const QRect& box, const QRect& within) const;
   void setPresentHandler(std::function<void()> handler) { onPresent_ = std::move(handler); }
   int presentCount() const { return presents_; }
@@ -93,6 +93,14 @@ class DrawArea {
   void paint(QImage& target, const Op& op, const QRect& bounds, QPoint shift) const;
   // Retained: composes the box of the frame on show into `target`, shifted as above.
   void compose(QImage& target, const QRect& box, QPoint shift) const;
+  // Retained: finds the calls of the frame on show that paint in `box`, front first, for
+  // composeRow. False where a text shows there: only a painter draws that.
+  bool findLayers(const QRect& box) const;
+  // Retained: pixels [left, right) of row y of the frame on show, from the calls findLayers
+  // found, into out[0, right - left): each pixel written once, with its final colour.
+  void composeRow(int y, int left, int right, QRgb* out) const;
+  // Retained: the box painted call by call, back to front, over black.
+  void paintInOrder(QImage& target, const QRect& box, QPoint shift) const;
   std::vector<QRect> damage() const;
 
   QSize size_;
@@ -100,10 +108,13 @@ class DrawArea {
   QImage back_;
   mutable QImage front_;
   mutable QRegion frontBehind_;  // Retained: boxes of the front picture not yet composed
-  std::vector<Op> pending_;  // recorded since the last present
-  std::vector<Op> shown_;    // the frame on the front picture
-  mutable std::vector<std::pair<const Op*, QRegion>> composeScratch_;  // kept to spare allocations
-  mutable QImage scratch_;  // a box composed aside
+  std::vector<Op> pending_;      // recorded since the last present
+  std::vector<Op> shown_;        // the frame on the front picture
+  // Kept from one use to the next, to spare allocations.
+  mutable std::vector<const Op*> layers_;          // front first
+  mutable std::vector<std::pair<int, int>> gaps_;  // [from, to) of a row still to paint
+  mutable std::vector<QRgb> row_;                  // one row of the area, and shown larger
+  mutable QImage scratch_;                         // a box painted aside
   QRegion presented_;
   bool canDraw_ = true;
   bool frontOnDemand_ = false;

@@ -334,50 +334,57 @@ TEST(DrawArea, WhatOpaqueCallsHideIsNotPaintedAndNothingElse) {
   EXPECT_TRUE(area.front() == area.recomposed());
 }
 
-// A box composed aside for the screen, in strips when it is large, shown at 1x and enlarged:
-// the target holds the recomposed frame's pixels inside the box and `within`, and nothing
-// else of it is touched.
-TEST(DrawArea, ABoxComposedAsideMatchesTheFrame) {
+// A box composed for the screen, shown at 1x and enlarged, over a frame of keyed pictures
+// and over one where a text lies between them: the target holds the recomposed frame's
+// pixels inside the box and `within`, and nothing else of it is touched.
+TEST(DrawArea, ABoxComposedForTheScreenMatchesTheFrame) {
   ImageItem keyed;
   keyed.setPicture(patterned(90, 70));
   keyed.setTransparent(true);
   keyed.setKey(patterned(90, 70).pixel(3, 3) & 0xFFFFFFu);
   keyed.restore();
-  DrawArea area(400, 300, DrawArea::Presenting::Retained);
-  area.copy(patterned(400, 300).mirrored(true, false), 0, 0);
-  area.draw(keyed, 150, 100);
-  area.draw(keyed, -20, 250);
-  area.present();
-  const QImage frame = area.recomposed();
-  const struct {
-    QRect box;
-    int factor;
-    QRect within;  // target pixels
-  } cases[] = {
-      {QRect(0, 0, 400, 300), 1, QRect(0, 0, 420, 320)},    // many strips
-      {QRect(140, 90, 120, 100), 1, QRect(0, 0, 420, 320)},  // one
-      {QRect(140, 90, 120, 100), 2, QRect(0, 0, 840, 640)},
-      {QRect(0, 0, 400, 300), 3, QRect(300, 200, 500, 400)},  // cut by `within`
-      {QRect(390, 290, 50, 50), 1, QRect(0, 0, 420, 320)},    // reaching past the area
-  };
-  const QPoint at(10, 20);
-  for (const auto& c : cases) {
-    QImage target(400 * c.factor + 40, 300 * c.factor + 40, QImage::Format_RGB32);
-    target.fill(0xFF010203u);
-    area.composeShown(target, at, c.factor, c.box, c.within);
-    const QRect shown = QRect(at + (c.box & QRect(0, 0, 400, 300)).topLeft() * c.factor,
-                              (c.box & QRect(0, 0, 400, 300)).size() * c.factor) &
-                        c.within;
-    int wrong = 0;
-    for (int y = 0; y < target.height(); ++y)
-      for (int x = 0; x < target.width(); ++x) {
-        const QPoint p(x, y);
-        const QRgb want =
-            shown.contains(p) ? frame.pixel((x - at.x()) / c.factor, (y - at.y()) / c.factor) : 0xFF010203u;
-        wrong += target.pixel(p) != want;
-      }
-    EXPECT_EQ(wrong, 0) << "box " << c.box.x() << "," << c.box.y() << " " << c.box.width() << "x"
-                        << c.box.height() << " at " << c.factor << "x";
+  for (const bool withText : {false, true}) {
+    DrawArea area(400, 300, DrawArea::Presenting::Retained);
+    area.copy(patterned(400, 300).mirrored(true, false), 0, 0);
+    area.draw(keyed, 150, 100);
+    if (withText)
+      area.drawText(120, 110, QStringLiteral("over and under"), QFont(QStringLiteral("DejaVu Sans"), 20),
+                    0xFFFF00);
+    area.draw(keyed, -20, 250);
+    area.draw(keyed, 170, 120);
+    area.present();
+    const QImage frame = area.recomposed();
+    EXPECT_TRUE(area.front() == frame) << (withText ? "with a text" : "");
+    const struct {
+      QRect box;
+      int factor;
+      QRect within;  // target pixels
+    } cases[] = {
+        {QRect(0, 0, 400, 300), 1, QRect(0, 0, 420, 320)},     // many strips
+        {QRect(140, 90, 120, 100), 1, QRect(0, 0, 420, 320)},  // one
+        {QRect(140, 90, 120, 100), 2, QRect(0, 0, 840, 640)},
+        {QRect(0, 0, 400, 300), 3, QRect(300, 200, 500, 400)},  // cut by `within`
+        {QRect(390, 290, 50, 50), 1, QRect(0, 0, 420, 320)},    // reaching past the area
+    };
+    const QPoint at(10, 20);
+    for (const auto& c : cases) {
+      QImage target(400 * c.factor + 40, 300 * c.factor + 40, QImage::Format_RGB32);
+      target.fill(0xFF010203u);
+      area.composeShown(target, at, c.factor, c.box, c.within);
+      const QRect shown = QRect(at + (c.box & QRect(0, 0, 400, 300)).topLeft() * c.factor,
+                                (c.box & QRect(0, 0, 400, 300)).size() * c.factor) &
+                          c.within;
+      int wrong = 0;
+      for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x) {
+          const QPoint p(x, y);
+          const QRgb want =
+              shown.contains(p) ? frame.pixel((x - at.x()) / c.factor, (y - at.y()) / c.factor) : 0xFF010203u;
+          wrong += target.pixel(p) != want;
+        }
+      EXPECT_EQ(wrong, 0) << "box " << c.box.x() << "," << c.box.y() << " " << c.box.width() << "x"
+                          << c.box.height() << " at " << c.factor << "x" << (withText ? " with a text" : "");
+    }
   }
 }
 
