@@ -393,19 +393,13 @@ const QImage& DrawArea::front() const {
   return front_;
 }
 
-void DrawArea::composeInto(QImage& target, QPoint at, const QRect& box) const {
-  if (presenting_ != Presenting::Retained || !QRect(QPoint(0, 0), target.size()).contains(QRect(at, size_)))
-    return;
-  // The target's own pixels, seen as an image of the area's size: no copy between.
-  QImage view(target.scanLine(at.y()) + std::size_t(at.x()) * 4, size_.width(), size_.height(),
-              target.bytesPerLine(), QImage::Format_RGB32);
-  compose(view, box, QPoint());
-}
-
-void DrawArea::composeShown(QImage& target, QPoint at, int factor, const QRect& box,
-                            const QRect& within) const {
+void DrawArea::drawShown(QImage& target, QPoint at, int factor, const QRect& box, const QRect& within) const {
   const QRect r = box & QRect(QPoint(0, 0), size_);
-  if (presenting_ != Presenting::Retained || r.isEmpty() || factor < 1) return;
+  if (r.isEmpty() || factor < 1) return;
+  if (presenting_ == Presenting::Flip) {
+    copyEnlarged(front_, r, target, at, factor, within);
+    return;
+  }
   const QRect shown = shownRect(r, factor).translated(at) & target.rect() & within;
   if (shown.isEmpty()) return;
   if (!findLayers(r)) {

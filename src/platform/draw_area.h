@@ -55,15 +55,12 @@ class DrawArea {
   const QImage& front() const;
   // Retained: whether present leaves the front picture to be composed when asked for.
   void setFrontOnDemand(bool onDemand);
-  // Retained: composes the box `box` of the picture last presented into `target`, whose pixel
-  // `at` is the area's top left corner (the area must lie inside the target); 32-bit pixels.
-  void composeInto(QImage& target, QPoint at, const QRect& box) const;
-  // Retained: composes the box `box` of the picture last presented into `target`, shown
-  // `factor` times larger with the area's top left corner at `at`, no further than `within`.
+  // Draws the box `box` of the picture last presented into `target`, shown `factor` times
+  // larger with the area's top left corner at `at`, no further than `within`; 32-bit pixels.
   // Each pixel of the target is written once, with its final colour: a reader of the target
   // at any moment sees the last picture's pixels or the new one's, never a picture half
-  // composed.
-  void composeShown(QImage& target, QPoint at, int factor, const QRect& box, const QRect& within) const;
+  // composed. Retained, the box is composed there; flipped, it is copied from the front.
+  void drawShown(QImage& target, QPoint at, int factor, const QRect& box, const QRect& within) const;
   void setPresentHandler(std::function<void()> handler) { onPresent_ = std::move(handler); }
   int presentCount() const { return presents_; }
   // What the last present changed (the whole area after a flip).

@@ -1,9 +1,9 @@
 #include "platform/draw_area_widget.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPaintEngine>
 #include <algorithm>
 #include <cmath>
 
@@ -29,15 +29,10 @@ DrawAreaWidget::DrawAreaWidget(DrawArea& area, QWidget* parent)
 DrawAreaWidget::~DrawAreaWidget() { area_.setPresentHandler({}); }
 
 void DrawAreaWidget::presented() {
-  // Each pixel of the screen's picture is written once: a retained area composes the box
-  // aside, a flipped one has it whole in its front picture.
+  // Each pixel of the screen's picture is written once, with its final colour.
   auto draw = [this](QImage& picture, const QRect& box) {
-    if (area_.presenting() == DrawArea::Presenting::Flip) {
-      copyEnlarged(area_.front(), pictureRect(box, scale_), picture, QPoint(0, 0), scale_, box);
-      return;
-    }
     area_.setFrontOnDemand(true);
-    area_.composeShown(picture, QPoint(0, 0), scale_, pictureRect(box, scale_), box);
+    area_.drawShown(picture, QPoint(0, 0), scale_, pictureRect(box, scale_), box);
   };
   const QRegion rest = screen_->put(shownRegion(area_.presentedRegion(), scale_), draw);
   if (rest.isEmpty())
@@ -59,10 +54,9 @@ void DrawAreaWidget::setScale(int scale) {
 namespace {
 
 // Where the painter draws into an image of 32-bit pixels (the window's backing store, almost
-// always) at a whole factor and a whole offset, the boxes go straight into it: at 1x a retained
-// area composes them there; otherwise its front picture is copied there, enlarged. The
-// painter's general path would blend the opaque pixels, a large box in pieces handed to worker
-// threads and waited for.
+// always) at a whole factor and a whole offset, the boxes go straight into it, enlarged as
+// they are drawn. The painter's general path would blend the opaque pixels, a large box in
+// pieces handed to worker threads and waited for.
 bool paintStraight(QPainter& painter, DrawArea& area, const QRegion& region, int scale) {
   QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
   if (!device || device->devType() != QInternal::Image) return false;
@@ -76,18 +70,11 @@ bool paintStraight(QPainter& painter, DrawArea& area, const QRegion& region, int
       t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
     return false;
   const QPoint offset(int(t.dx()), int(t.dy()));
-  const int factor = scale * int(ratio);
-  const bool composeIn = factor == 1 && area.presenting() == DrawArea::Presenting::Retained &&
-                         QRect(QPoint(0, 0), target.size()).contains(QRect(offset, QSize(area.width(), area.height())));
-  // Composed in, nothing else needs the area's front picture kept up to date at every present.
-  area.setFrontOnDemand(composeIn);
+  // Drawn straight in, nothing else needs the area's front picture kept up to date.
+  area.setFrontOnDemand(true);
   for (const QRect& r : region) {
-    if (composeIn) {
-      area.composeInto(target, offset, r);
-      continue;
-    }
     const QRect within(offset + r.topLeft() * int(ratio), r.size() * int(ratio));
-    copyEnlarged(area.front(), pictureRect(r, scale), target, offset, factor, within);
+    area.drawShown(target, offset, scale * int(ratio), pictureRect(r, scale), within);
   }
   return true;
 }

@@ -370,7 +370,7 @@ TEST(DrawArea, ABoxComposedForTheScreenMatchesTheFrame) {
     for (const auto& c : cases) {
       QImage target(400 * c.factor + 40, 300 * c.factor + 40, QImage::Format_RGB32);
       target.fill(0xFF010203u);
-      area.composeShown(target, at, c.factor, c.box, c.within);
+      area.drawShown(target, at, c.factor, c.box, c.within);
       const QRect shown = QRect(at + (c.box & QRect(0, 0, 400, 300)).topLeft() * c.factor,
                                 (c.box & QRect(0, 0, 400, 300)).size() * c.factor) &
                           c.within;
