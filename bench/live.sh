@@ -79,7 +79,9 @@ start_program() {
   xdotool windowactivate --sync "$window" 2>/dev/null
   sx=$((X + 121))
   sy=$Y
-  sleep 1
+  # The movie module loads once, two seconds into the menu, on a thread of its own: the
+  # windows below measure what the menu costs after it.
+  sleep 3
 }
 
 # Program and X server ticks over a window of $1 seconds: sets cpu_program, cpu_server, and
