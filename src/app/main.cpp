@@ -211,8 +211,12 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   splash.activateWindow();
   if (QGuiApplication::applicationState() == Qt::ApplicationActive) program.DXTimerActivate();
   clock.pump();
-  // The movie module loads on another core once the menu is up, not at the first movie.
-  QTimer::singleShot(2000, [] { (void)QtConcurrent::run(&vokt::preloadMovieDecoder); });
+  // The movie module loads on another core once the menu is up, not at the first movie; the
+  // text panel is made then too, not at the first feature.
+  QTimer::singleShot(2000, &window, [&window] {
+    (void)QtConcurrent::run(&vokt::preloadMovieDecoder);
+    (void)window.textPanel();
+  });
   QApplication::setQuitOnLastWindowClosed(false);
   return QApplication::exec();
 }

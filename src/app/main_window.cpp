@@ -147,17 +147,6 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   videopanel_->hide();
   videopanel_->onClick = [this, &m] { handle([&m] { videopanelClick(m); }); };
 
-  textbox2_ = new QPlainTextEdit(this);
-  textbox2_->setReadOnly(true);
-  textbox2_->setFrameShape(QFrame::NoFrame);
-  textbox2_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  textbox2_->setWordWrapMode(kTextPanelWrap);
-  textbox2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  textbox2_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(74,74,74); color: white; }"));
-  textbox2_->setFocusPolicy(Qt::NoFocus);
-  textbox2_->setAccessibleName(QStringLiteral("Feature text"));
-  textbox2_->hide();
-
   stage_->setAccessibleName(QStringLiteral("Features"));
   panel_->setAccessibleName(QStringLiteral("Categories"));
   exposeAreaItems(
@@ -222,10 +211,16 @@ void MainWindow::layOut() {
   for (QLabel* caption : {credits_, config_}) caption->setFont(fittingFont(caption->text(), caption->size()));
   videopanel_->setScale(scale);
   videopanel_->setGeometry(shown(moviePanelPlace(m.videopanel)));
+  if (textbox2_) layOutTextPanel();
+  update();
+  if (onScaleChanged) onScaleChanged();
+}
+
+void MainWindow::layOutTextPanel() {
   QFont lettering = textPanelFont();
-  lettering.setPixelSize(lettering.pixelSize() * scale);
+  lettering.setPixelSize(lettering.pixelSize() * scale_);
   textbox2_->setFont(lettering);
-  const QRect text = shown(textPanelPlace(m.textbox2));
+  const QRect text = shown(textPanelPlace(program_.menu.textbox2));
   textbox2_->setGeometry(text);
   // The panel reaches a column past the scene; full screen, that column would lie on the black.
   const int inside = shown(QRect(QPoint(), kScene)).right() + 1 - text.left();
@@ -233,8 +228,23 @@ void MainWindow::layOut() {
     textbox2_->setMask(QRect(0, 0, inside, text.height()));
   else
     textbox2_->clearMask();
-  update();
-  if (onScaleChanged) onScaleChanged();
+}
+
+QPlainTextEdit* MainWindow::textPanel() {
+  if (textbox2_) return textbox2_;
+  // Made last of the window's parts, it lies over the stage and the movie panel.
+  textbox2_ = new QPlainTextEdit(this);
+  textbox2_->setReadOnly(true);
+  textbox2_->setFrameShape(QFrame::NoFrame);
+  textbox2_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  textbox2_->setWordWrapMode(kTextPanelWrap);
+  textbox2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  textbox2_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(74,74,74); color: white; }"));
+  textbox2_->setFocusPolicy(Qt::NoFocus);
+  textbox2_->setAccessibleName(QStringLiteral("Feature text"));
+  textbox2_->hide();
+  layOutTextPanel();
+  return textbox2_;
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {
@@ -284,15 +294,18 @@ void MainWindow::sync() {
   // Runs after every advance of the clock: only what changed is handed to the widgets.
   const Menu& m = program_.menu;
   const TextPanel& panel = m.textbox2;
-  if (panel.lines != shownLines_) {
-    shownLines_ = panel.lines;
-    textbox2_->setPlainText(panel.lines.join(QLatin1Char('\n')));
+  if (textbox2_ || panel.visible || panel.lines != shownLines_) {
+    QPlainTextEdit* text = textPanel();
+    if (panel.lines != shownLines_) {
+      shownLines_ = panel.lines;
+      text->setPlainText(panel.lines.join(QLatin1Char('\n')));
+    }
+    const auto policy = panel.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (text->verticalScrollBarPolicy() != policy) text->setVerticalScrollBarPolicy(policy);
+    const QRect textPlace = shown(textPanelPlace(panel));
+    if (text->pos() != textPlace.topLeft()) text->move(textPlace.topLeft());
+    if (text->isVisible() != panel.visible) text->setVisible(panel.visible);
   }
-  const auto policy = panel.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-  if (textbox2_->verticalScrollBarPolicy() != policy) textbox2_->setVerticalScrollBarPolicy(policy);
-  const QRect textPlace = shown(textPanelPlace(panel));
-  if (textbox2_->pos() != textPlace.topLeft()) textbox2_->move(textPlace.topLeft());
-  if (textbox2_->isVisible() != panel.visible) textbox2_->setVisible(panel.visible);
   const QRect moviePlace = shown(moviePanelPlace(m.videopanel));
   if (videopanel_->pos() != moviePlace.topLeft()) videopanel_->move(moviePlace.topLeft());
   if (videopanel_->isVisible() != m.videopanel.visible) videopanel_->setVisible(m.videopanel.visible);
@@ -385,7 +398,7 @@ bool MainWindow::scrollTextPanel(int key) {
       {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
       {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
       {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd}};
-  if (!textbox2_->isVisible()) return false;
+  if (!textbox2_ || !textbox2_->isVisible()) return false;
   for (const auto& [scrollKey, action] : scrolls) {
     if (scrollKey != key) continue;
     textbox2_->verticalScrollBar()->triggerAction(action);

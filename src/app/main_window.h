@@ -39,7 +39,9 @@ class MainWindow : public QWidget {
   std::function<void()> onCreditsClick;
   std::function<void()> onConfigClick;
 
-  QPlainTextEdit* textPanel() const { return textbox2_; }
+  // The feature's text panel, made when it is first asked for: the menu comes up without
+  // waiting for it.
+  QPlainTextEdit* textPanel();
   QLabel* creditsLabel() const { return credits_; }
   QLabel* configLabel() const { return config_; }
   MoviePanel* videoPanel() const { return videopanel_; }
@@ -84,6 +86,7 @@ class MainWindow : public QWidget {
   void announceKeyFocus();
   // Places, letters and fills every part at the current factor.
   void layOut();
+  void layOutTextPanel();
 
   Program& program_;
   QLabel* leftbar_;
@@ -94,7 +97,7 @@ class MainWindow : public QWidget {
   QLabel* config_;
   std::array<AdvertSlot*, 3> banners_{};
   MoviePanel* videopanel_;
-  QPlainTextEdit* textbox2_;
+  QPlainTextEdit* textbox2_ = nullptr;
   bool placedOnce_ = false;
   QStringList shownLines_;
   QPointer<QWidget> launcher_;
