@@ -297,8 +297,30 @@ bool DrawArea::findLayers(const QRect& box) const {
   layers_.clear();
   for (auto op = shown_.rbegin(); op != shown_.rend(); ++op) {
     if (!op->box.intersects(box)) continue;
-    if (op->kind == Op::Text) return false;
-    layers_.push_back(&*op);
+    Layer layer;
+    layer.box = op->box;
+    switch (op->kind) {
+      case Op::Text:
+        return false;
+      case Op::Fill:
+        layer.colour = 0xFF000000u | op->colour;
+        break;
+      case Op::Copy:
+      case Op::Draw: {
+        // A drawn item's picture as it is now, which may have been replaced since the call.
+        const QImage& picture = op->kind == Op::Copy ? op->surface : op->item->drawable();
+        layer.bits = picture.constBits();
+        layer.stride = picture.bytesPerLine() / 4;
+        layer.x = op->x;
+        layer.y = op->y;
+        layer.width = picture.width();
+        layer.height = picture.height();
+        if (op->kind == Op::Draw && op->item->keyed()) layer.keyed = op->item;
+        if (!layer.bits) continue;
+        break;
+      }
+    }
+    layers_.push_back(layer);
     if (op->opaque() && op->box.contains(box)) break;  // nothing under it shows
   }
   return true;
@@ -307,53 +329,36 @@ bool DrawArea::findLayers(const QRect& box) const {
 void DrawArea::composeRow(int y, int left, int right, QRgb* out) const {
   auto& gaps = gaps_;
   gaps.assign(1, {left, right});
-  for (const Op* op : layers_) {
-    const QRect& box = op->box;
-    if (y < box.top() || y > box.bottom()) continue;
-    int from = std::max(left, box.left());
-    int to = std::min(right, box.right() + 1);
-    if (from >= to) continue;
+  for (const Layer& layer : layers_) {
+    if (y < layer.box.top() || y > layer.box.bottom()) continue;
+    int from = std::max(left, layer.box.left());
+    int to = std::min(right, layer.box.right() + 1);
     std::size_t next = 0;
-    switch (op->kind) {
-      case Op::Fill:
+    if (!layer.bits) {
+      if (from < to)
         cover(gaps, next, from, to,
-              [&](int a, int b) { std::fill(out + (a - left), out + (b - left), 0xFF000000u | op->colour); });
-        break;
-      case Op::Copy: {
-        const QRgb* line = pixels(op->surface, 0, y - op->y);
-        cover(gaps, next, from, to, [&](int a, int b) {
-          std::memcpy(out + (a - left), line + (a - op->x), std::size_t(b - a) * 4);
-        });
-        break;
-      }
-      case Op::Draw: {
-        // The item's picture as it is now, which may have been replaced since the call.
-        const ImageItem& item = *op->item;
-        const QImage& drawable = item.drawable();
-        const std::int64_t row = std::int64_t(y) - op->y;
-        if (row < 0 || row >= drawable.height()) break;
-        from = int(std::max<std::int64_t>(from, op->x));
-        to = int(std::min<std::int64_t>(to, std::int64_t(op->x) + drawable.width()));
-        if (from >= to) break;
-        const QRgb* line = pixels(drawable, 0, int(row));
-        auto copy = [&](int a, int b) {
-          std::memcpy(out + (a - left), line + (a - op->x), std::size_t(b - a) * 4);
-        };
-        if (!item.keyed()) {
-          cover(gaps, next, from, to, copy);
-          break;
-        }
-        for (const ImageItem::Run& run : item.runs(int(row))) {
-          const int start = op->x + run.start;
+              [&](int a, int b) { std::fill(out + (a - left), out + (b - left), layer.colour); });
+    } else {
+      const std::int64_t row = std::int64_t(y) - layer.y;
+      if (row < 0 || row >= layer.height) continue;
+      from = int(std::max<std::int64_t>(from, layer.x));
+      to = int(std::min<std::int64_t>(to, std::int64_t(layer.x) + layer.width));
+      if (from >= to) continue;
+      const QRgb* line = reinterpret_cast<const QRgb*>(layer.bits) + row * layer.stride;
+      auto copy = [&](int a, int b) {
+        std::memcpy(out + (a - left), line + (a - layer.x), std::size_t(b - a) * 4);
+      };
+      if (!layer.keyed) {
+        cover(gaps, next, from, to, copy);
+      } else {
+        for (const ImageItem::Run& run : layer.keyed->runs(int(row))) {
+          const int start = layer.x + run.start;
           if (start >= to || gaps.empty()) break;
           const int a = std::max(from, start);
           const int b = std::min(to, start + run.length);
           if (a < b) cover(gaps, next, a, b, copy);
         }
-        break;
       }
-      case Op::Text:
-        break;  // never among the layers
     }
     if (gaps.empty()) return;
   }

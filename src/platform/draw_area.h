@@ -107,8 +107,17 @@ class DrawArea {
   mutable QRegion frontBehind_;  // Retained: boxes of the front picture not yet composed
   std::vector<Op> pending_;      // recorded since the last present
   std::vector<Op> shown_;        // the frame on the front picture
+  // A call as composing reads it: its picture's pixels found once for the box, not for each row.
+  struct Layer {
+    QRect box;
+    QRgb colour = 0;              // a fill
+    const uchar* bits = nullptr;  // a picture, its top left at (x, y) on the area
+    qsizetype stride = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    const ImageItem* keyed = nullptr;  // the item whose opaque runs are all that it paints
+  };
   // Kept from one use to the next, to spare allocations.
-  mutable std::vector<const Op*> layers_;          // front first
+  mutable std::vector<Layer> layers_;              // front first
   mutable std::vector<std::pair<int, int>> gaps_;  // [from, to) of a row still to paint
   mutable std::vector<QRgb> row_;                  // one row of the area, and shown larger
   mutable QImage scratch_;                         // a box painted aside

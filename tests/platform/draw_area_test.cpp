@@ -360,8 +360,8 @@ TEST(DrawArea, ABoxComposedForTheScreenMatchesTheFrame) {
       int factor;
       QRect within;  // target pixels
     } cases[] = {
-        {QRect(0, 0, 400, 300), 1, QRect(0, 0, 420, 320)},     // many strips
-        {QRect(140, 90, 120, 100), 1, QRect(0, 0, 420, 320)},  // one
+        {QRect(0, 0, 400, 300), 1, QRect(0, 0, 420, 320)},     // the whole area
+        {QRect(140, 90, 120, 100), 1, QRect(0, 0, 420, 320)},  // a box of it
         {QRect(140, 90, 120, 100), 2, QRect(0, 0, 840, 640)},
         {QRect(0, 0, 400, 300), 3, QRect(300, 200, 500, 400)},  // cut by `within`
         {QRect(390, 290, 50, 50), 1, QRect(0, 0, 420, 320)},    // reaching past the area
