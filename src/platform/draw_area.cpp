@@ -82,7 +82,7 @@ void drawItem(QImage& target, QPoint shift, const QRect& bounds, const ImageItem
 // taken to `paint`. Stretches before `next` end at or before `from`: a row's runs come left to
 // right, so each starts where the last left off.
 template <class Paint>
-void cover(std::vector<std::pair<int, int>>& gaps, std::size_t& next, int from, int to, Paint paint) {
+void cover(std::vector<std::pair<int, int>>& gaps, std::size_t& next, int from, int to, const Paint& paint) {
   std::size_t i = next;
   while (i < gaps.size() && gaps[i].second <= from) ++i;
   while (i < gaps.size() && gaps[i].first < to) {
