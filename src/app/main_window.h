@@ -86,6 +86,7 @@ class MainWindow : public QWidget {
   void announceKeyFocus();
   // Places, letters and fills every part at the current factor.
   void layOut();
+  // The text panel's share of that, done again when the panel is made.
   void layOutTextPanel();
 
   Program& program_;
