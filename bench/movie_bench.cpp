@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/movie_panel.h"
-#include "platform/movie_decoder.h"
-#include "platform/movie_player.h"
-#include "platform/program_volume.h"
+#include "base/movie_decoder.h"
+#include "platform/movie/movie_player.h"
+#include "base/program_volume.h"
 
 namespace {
 

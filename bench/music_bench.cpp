@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "media/music.h"
-#include "platform/disc_path.h"
-#include "platform/error_report.h"
-#include "platform/scheduler.h"
-#include "platform/sound_output.h"
-#include "platform/streaming_music_player.h"
+#include "base/disc/disc_path.h"
+#include "base/error_report.h"
+#include "base/scheduler.h"
+#include "platform/sound/sound_output.h"
+#include "platform/sound/streaming_music_player.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
 

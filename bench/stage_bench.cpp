@@ -30,12 +30,12 @@
 #include <thread>
 
 #include "app/main_window.h"
-#include "app/program.h"
-#include "platform/bitmap.h"
-#include "platform/disc_path.h"
-#include "platform/draw_area_widget.h"
-#include "platform/error_report.h"
-#include "platform/pixel_scale.h"
+#include "program/program.h"
+#include "base/picture/bitmap.h"
+#include "base/disc/disc_path.h"
+#include "platform/screen/draw_area_widget.h"
+#include "base/error_report.h"
+#include "base/picture/pixel_scale.h"
 #include "stage/frame_loop.h"
 #include "stage/menu_ports.h"
 #include "stage/side_panel.h"

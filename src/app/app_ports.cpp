@@ -4,7 +4,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "launch/image_copy.h"
-#include "launch/shell_opener.h"
+#include "launch/launch_target.h"
+#include "platform/shell_opener.h"
 #include "window/text_layout.h"
 
 namespace vokt {
@@ -25,7 +26,7 @@ void AppPorts::openLauncher() {
 void AppPorts::shellOpen(const QString& name) {
   const QString imageRoot = disc_ && disc_->volume().isImage() ? disc_->root() + QLatin1Char('/') : QString();
   if (imageRoot.isEmpty() || !name.startsWith(imageRoot)) {
-    openWithDesktop(name);
+    openWithDesktop(desktopUrl(name));
     return;
   }
   // A file of an image is copied out first, away from the window's thread; the desktop opens
@@ -33,7 +34,7 @@ void AppPorts::shellOpen(const QString& name) {
   std::shared_ptr<const DiscVolume> image = disc_->sharedVolume();
   (void)QtConcurrent::run([image, inside = name.mid(imageRoot.size())] {
     const QString copy = copyForLaunch(*image, inside, imageCopyRoot(*image));
-    QMetaObject::invokeMethod(qApp, [copy] { openWithDesktop(copy); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(qApp, [copy] { openWithDesktop(desktopUrl(copy)); }, Qt::QueuedConnection);
   });
 }
 

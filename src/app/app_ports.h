@@ -5,11 +5,11 @@
 
 #include <QPointer>
 
-#include "launch/launcher_window.h"
-#include "platform/disc_path.h"
-#include "platform/movie_player.h"
-#include "platform/program_volume.h"
-#include "platform/streaming_music_player.h"
+#include "app/launcher_window.h"
+#include "base/disc/disc_path.h"
+#include "platform/movie/movie_player.h"
+#include "base/program_volume.h"
+#include "platform/sound/streaming_music_player.h"
 #include "stage/menu_ports.h"
 
 namespace vokt {

@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/disc_volume.h"
+#include "base/disc/disc_volume.h"
 
 namespace vokt {
 

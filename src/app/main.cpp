@@ -18,24 +18,24 @@
 #include "app/app_icon.h"
 #include "app/app_ports.h"
 #include "app/command_line.h"
-#include "app/editor_commands.h"
+#include "editor/editor_commands.h"
 #include "app/main_window.h"
 #include "app/movie_panel.h"
-#include "app/program.h"
+#include "program/program.h"
 #include "app/splash_window.h"
 #include "control/settings.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/credits_dialog.h"
 #include "dialogs/dialog_widgets.h"
-#include "launch/launcher_window.h"
-#include "platform/background_pool.h"
-#include "platform/draw_area_widget.h"
+#include "app/launcher_window.h"
+#include "base/background_pool.h"
+#include "platform/screen/draw_area_widget.h"
 #include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
-#include "platform/movie_decoder.h"
-#include "platform/movie_player.h"
-#include "platform/picture_prefetch.h"
-#include "platform/program_volume.h"
+#include "base/movie_decoder.h"
+#include "platform/movie/movie_player.h"
+#include "base/picture/picture_prefetch.h"
+#include "base/program_volume.h"
 #include "window/text_layout.h"
 
 namespace {
@@ -245,7 +245,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vokt"));
-    return vokt::runEditorCommand(line);
+    if (line.action == vokt::CommandLine::Action::Proof)
+      return vokt::runProof(line.disc, line.proofOut, stdout, stderr);
+    return vokt::runCheck(line.disc, stdout);
   }
   return runMenu(argc, argv, line);
 }

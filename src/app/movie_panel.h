@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/movie_player.h"
+#include "platform/movie/movie_player.h"
 
 namespace vokt {
 

@@ -7,9 +7,9 @@
 #include <QResource>
 #include <QTimer>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "app/splash_picture.h"
-#include "platform/click_filter.h"
+#include "platform/screen/click_filter.h"
 
 namespace vokt {
 

@@ -3,8 +3,8 @@
 #include <QStringDecoder>
 #include <array>
 
-#include "platform/disc_path.h"
-#include "platform/error_report.h"
+#include "base/disc/disc_path.h"
+#include "base/error_report.h"
 
 namespace vokt {
 

@@ -5,8 +5,8 @@
 #include <QStandardPaths>
 
 #include "control/control_list.h"
-#include "platform/disc_path.h"
-#include "platform/error_report.h"
+#include "base/disc/disc_path.h"
+#include "base/error_report.h"
 #include "stage/stage_state.h"
 
 namespace vokt {

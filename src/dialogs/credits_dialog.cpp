@@ -6,7 +6,7 @@
 
 #include "dialogs/close_on_escape.h"
 #include "dialogs/dialog_widgets.h"
-#include "platform/bitmap.h"
+#include "base/picture/bitmap.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
 

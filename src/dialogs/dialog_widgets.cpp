@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "platform/pixel_scale.h"
+#include "base/picture/pixel_scale.h"
 
 namespace vokt {
 

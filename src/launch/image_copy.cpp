@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <mutex>
 
-#include "platform/disc_volume.h"
+#include "base/disc/disc_volume.h"
 
 namespace vokt {
 

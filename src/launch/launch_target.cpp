@@ -1,6 +1,8 @@
 #include "launch/launch_target.h"
 
-#include "platform/disc_path.h"
+#include <QDir>
+
+#include "base/disc/disc_path.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
 
@@ -11,6 +13,16 @@ namespace {
 const QString kExesPrefix = QStringLiteral("Exes/");
 
 }  // namespace
+
+QUrl desktopUrl(const QString& name) {
+  if (name.isEmpty()) return {};
+  if (QDir::isAbsolutePath(name)) return QUrl::fromLocalFile(name);
+  QUrl url(name, QUrl::StrictMode);
+  // A name without a scheme would be taken for a file relative to wherever the desktop's
+  // opener happens to run; a one-letter scheme is a drive letter, not an address.
+  if (!url.isValid() || url.scheme().size() < 2) return {};
+  return url;
+}
 
 bool isLaunchAddress(const QString& target) {
   if (target.size() <= 6) return false;

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/disc_path.h"
-#include "platform/music_player.h"
+#include "base/disc/disc_path.h"
+#include "base/music_player.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
 

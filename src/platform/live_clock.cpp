@@ -1,6 +1,6 @@
 #include "platform/live_clock.h"
 
-#include "platform/scheduler.h"
+#include "base/scheduler.h"
 
 namespace vokt {
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "platform/error_report.h"
+#include "base/error_report.h"
 
 class QWidget;
 

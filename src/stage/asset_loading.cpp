@@ -4,8 +4,8 @@
 
 #include "control/control_list.h"
 #include "media/banners.h"
-#include "platform/bitmap.h"
-#include "platform/error_report.h"
+#include "base/picture/bitmap.h"
+#include "base/error_report.h"
 #include "stage/stage_state.h"
 
 namespace vokt {

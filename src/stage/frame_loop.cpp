@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "control/control_list.h"
-#include "platform/error_report.h"
+#include "base/error_report.h"
 #include "stage/keyboard.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"

@@ -4,7 +4,7 @@
 
 #include "control/control_list.h"
 #include "control/feature_file.h"
-#include "platform/error_report.h"
+#include "base/error_report.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
 

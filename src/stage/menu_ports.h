@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/music_player.h"
-#include "platform/program_volume.h"
+#include "base/music_player.h"
+#include "base/program_volume.h"
 
 namespace vokt {
 
@@ -55,50 +55,6 @@ class MenuPorts {
 
   // How many lines the text panel shows for these lines, long lines wrapped at its width.
   virtual int shownLineCount(const QStringList& lines) const { return int(lines.size()); }
-};
-
-// Records every call as a line, for tests.
-class RecordingPorts : public MenuPorts {
- public:
-  // Each play and stop of the music is logged as "startMusic" and "stopMusic".
-  MusicPlayer& music() override { return musicPlayer; }
-  ProgramVolume& volume() override { return programVolume; }
-  QString openMovieFile(const QString& path) override {
-    calls << QStringLiteral("openMovieFile ") + path;
-    movieFile = movieOpenError.isEmpty() ? path : QString();
-    return movieOpenError;
-  }
-  void closeMovieFile() override {
-    calls << QStringLiteral("closeMovieFile");
-    movieFile.clear();
-  }
-  bool movieFileOpen() const override { return !movieFile.isEmpty(); }
-  void playMovie() override { calls << QStringLiteral("playMovie"); }
-  void stopMovie() override { calls << QStringLiteral("stopMovie"); }
-  void pauseMovie() override { calls << QStringLiteral("pauseMovie"); }
-  void stepMovie() override { calls << QStringLiteral("stepMovie"); }
-  bool launcherVisible() const override { return launcherShown; }
-  void closeLauncher() override {
-    calls << QStringLiteral("closeLauncher");
-    launcherShown = false;
-  }
-  void openLauncher() override {
-    calls << QStringLiteral("openLauncher");
-    launcherShown = true;
-  }
-  void shellOpen(const QString& name) override { calls << QStringLiteral("shellOpen ") + name; }
-  int shownLineCount(const QStringList& lines) const override {
-    return lineCounter ? lineCounter(lines) : int(lines.size());
-  }
-
-  QStringList calls;
-  RecordingMusicPlayer musicPlayer{&calls};
-  ProgramVolume programVolume;
-  bool launcherShown = false;
-  // The fake movie player: the file it holds, and the reason the next open will give.
-  QString movieFile;
-  QString movieOpenError;
-  int (*lineCounter)(const QStringList&) = nullptr;
 };
 
 }  // namespace vokt

@@ -1,6 +1,6 @@
 #include "stage/stage_state.h"
 
-#include "platform/error_report.h"
+#include "base/error_report.h"
 
 namespace vokt {
 

@@ -11,10 +11,10 @@
 #include <cstdint>
 
 #include "control/feature_file.h"
-#include "platform/draw_area.h"
-#include "platform/image_list.h"
-#include "platform/random.h"
-#include "platform/scheduler.h"
+#include "base/picture/draw_area.h"
+#include "base/picture/image_list.h"
+#include "base/random.h"
+#include "base/scheduler.h"
 
 namespace vokt {
 

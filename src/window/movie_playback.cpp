@@ -2,8 +2,8 @@
 
 #include "control/feature_file.h"
 #include "media/music.h"
-#include "platform/disc_path.h"
-#include "platform/error_report.h"
+#include "base/disc/disc_path.h"
+#include "base/error_report.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
 #include "window/feature_selection.h"

@@ -10,14 +10,15 @@
 #include <QLabel>
 
 #include "app/main_window.h"
-#include "app/program.h"
+#include "program/program.h"
 #include "control/control_list.h"
-#include "platform/disc_path.h"
-#include "platform/draw_area_widget.h"
-#include "platform/error_report.h"
+#include "base/disc/disc_path.h"
+#include "platform/screen/draw_area_widget.h"
+#include "base/error_report.h"
 #include "stage/menu_ports.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
+#include "support/recording_ports.h"
 
 namespace vokt {
 namespace {

@@ -17,10 +17,10 @@
 #include <iterator>
 
 #include "app/movie_panel.h"
-#include "app/program.h"
-#include "platform/draw_area_widget.h"
-#include "platform/gif_animation.h"
-#include "support/fixture_disc.h"
+#include "program/program.h"
+#include "platform/screen/draw_area_widget.h"
+#include "platform/screen/gif_animation.h"
+#include "support/test_program.h"
 #include "support/mouse.h"
 
 namespace vokt::test {

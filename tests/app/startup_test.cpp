@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/live_clock.h"
-#include "support/fixture_disc.h"
+#include "support/test_program.h"
 
 namespace vokt::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <random>
 
-#include "platform/disc_path.h"
-#include "platform/error_report.h"
+#include "base/disc/disc_path.h"
+#include "base/error_report.h"
 
 namespace vokt {
 namespace {

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "control/feature_file.h"
-#include "platform/disc_path.h"
-#include "platform/error_report.h"
+#include "base/disc/disc_path.h"
+#include "base/error_report.h"
 
 namespace vokt {
 namespace {

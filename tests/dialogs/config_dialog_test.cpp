@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "platform/program_volume.h"
-#include "support/fixture_disc.h"
+#include "base/program_volume.h"
+#include "support/test_program.h"
 
 namespace vokt::test {
 namespace {

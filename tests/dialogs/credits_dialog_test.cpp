@@ -13,8 +13,8 @@
 #include "app/main_window.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_widgets.h"
-#include "platform/program_volume.h"
-#include "support/fixture_disc.h"
+#include "base/program_volume.h"
+#include "support/test_program.h"
 
 namespace vokt::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/disc_image.h"
+#include "base/disc/disc_image.h"
 #include "support/fuzz_disc.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/movie_source.h"
+#include "platform/movie/movie_source.h"
 #include "support/fuzz_disc.h"
 #include "support/memory_file.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/wave_file.h"
+#include "platform/sound/wave_file.h"
 #include "support/fuzz_disc.h"
 #include "support/memory_file.h"
 

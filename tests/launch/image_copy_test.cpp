@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "platform/disc_image.h"
+#include "base/disc/disc_image.h"
 #include "support/disc_images.h"
 
 namespace vokt {

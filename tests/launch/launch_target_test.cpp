@@ -4,13 +4,13 @@
 
 #include <QDir>
 
-#include "launch/shell_opener.h"
-#include "platform/disc_path.h"
-#include "platform/error_report.h"
-#include "platform/scheduler.h"
+#include "base/disc/disc_path.h"
+#include "base/error_report.h"
+#include "base/scheduler.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
 #include "support/fixture_disc.h"
+#include "support/recording_ports.h"
 
 namespace vokt::test {
 namespace {

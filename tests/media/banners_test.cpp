@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/disc_path.h"
-#include "platform/random.h"
+#include "base/disc/disc_path.h"
+#include "base/error_report.h"
+#include "base/scheduler.h"
+#include "base/random.h"
 #include "stage/stage_state.h"
 #include "support/fixture_disc.h"
+#include "support/recording_ports.h"
 
 namespace vokt::test {
 namespace {

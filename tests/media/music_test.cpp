@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fixture_disc.h"
+#include "support/test_program.h"
 
 namespace vokt::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/scheduler.h"
+#include "base/scheduler.h"
 
 namespace vokt {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/random.h"
-#include "support/fixture_disc.h"
+#include "base/random.h"
+#include "support/test_program.h"
 
 namespace vokt::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "support/fixture_disc.h"
+#include "support/test_program.h"
 #include "window/feature_selection.h"
 
 namespace vokt::test {

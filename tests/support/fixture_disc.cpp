@@ -128,12 +128,4 @@ void FixtureDisc::setControl(const QString& key, const QString& value) {
   write(QStringLiteral("Engine/Control/Ctr.txt"), lines.join(QStringLiteral("\r\n")));
 }
 
-TestProgram::TestProgram(const QString& root, const QStringList& overrides)
-    : program(std::make_unique<Program>(root, overrides, scheduler, errors, ports)), m(program->menu) {}
-
-void TestProgram::start() {
-  program->createMainWindow();
-  program->DXTimerActivate();
-}
-
 }  // namespace vokt::test

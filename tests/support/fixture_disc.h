@@ -1,18 +1,11 @@
 #pragma once
-// A small disc made in a temporary folder, and the program started on it with recording
-// ports, a recording error sink and a stepped clock.
+// A small disc made in a temporary folder.
 
 #include <QImage>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <memory>
-
-#include "app/program.h"
-#include "platform/error_report.h"
-#include "platform/scheduler.h"
-#include "stage/menu_ports.h"
 
 namespace vokt::test {
 
@@ -49,22 +42,6 @@ class FixtureDisc {
 
  private:
   QTemporaryDir dir_;
-};
-
-// The program on a disc, with everything recorded. start() creates the main window (reading
-// the disc) and activates the application, as the program does at start-up.
-struct TestProgram {
-  explicit TestProgram(const QString& root, const QStringList& overrides = {});
-  void start();
-  // Steps n frames of the stage (interval timers fire at their times in between).
-  void frames(int n) { scheduler.stepFrames(n); }
-  void ms(int n) { scheduler.advanceMs(n); }
-
-  Scheduler scheduler;
-  RecordingErrorSink errors;
-  RecordingPorts ports;
-  std::unique_ptr<Program> program;
-  Menu& m;
 };
 
 }  // namespace vokt::test

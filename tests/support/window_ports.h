@@ -1,8 +1,9 @@
 #pragma once
 // Recording ports whose launcher is the real launcher window.
 
-#include "launch/launcher_window.h"
+#include "app/launcher_window.h"
 #include "stage/menu_ports.h"
+#include "support/recording_ports.h"
 
 namespace vokt::test {
 

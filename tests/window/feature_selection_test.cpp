@@ -11,7 +11,7 @@
 #include "launch/launcher.h"
 #include "stage/frame_loop.h"
 #include "stage/side_panel.h"
-#include "support/fixture_disc.h"
+#include "support/test_program.h"
 
 namespace vokt {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "stage/frame_loop.h"
 #include "stage/side_panel.h"
-#include "support/fixture_disc.h"
+#include "support/test_program.h"
 #include "window/feature_record.h"
 #include "window/feature_selection.h"
 

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "launch/launch_target.h"
-#include "launch/shell_opener.h"
 
 namespace vokt::fuzz {
 

@@ -11,11 +11,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/disc_path.h"
-#include "platform/error_report.h"
-#include "platform/scheduler.h"
+#include "base/disc/disc_path.h"
+#include "base/error_report.h"
+#include "base/scheduler.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
+#include "support/recording_ports.h"
 
 namespace vokt::fuzz {
 

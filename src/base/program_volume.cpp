@@ -1,0 +1,11 @@
+#include "base/program_volume.h"
+
+namespace vokt {
+
+void ProgramVolume::setWaveVolume(ChannelVolumes volumes) {
+  if (volumes == wave_) return;
+  wave_ = volumes;
+  emit gainChanged(gain());
+}
+
+}  // namespace vokt

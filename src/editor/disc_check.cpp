@@ -1,0 +1,450 @@
+#include "editor/disc_check.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QSet>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "control/control_list.h"
+#include "control/feature_file.h"
+#include "launch/launch_target.h"
+#include "base/picture/bitmap.h"
+#include "base/disc/disc_path.h"
+#include "base/error_report.h"
+#include "platform/movie/movie_source.h"
+#include "platform/sound/wave_file.h"
+#include "stage/side_panel.h"
+#include "stage/stage_state.h"
+#include "window/text_layout.h"
+
+namespace vokt {
+namespace {
+
+const char* const kCategoryNames[] = {"Demos", "Utilities", "Previews", "Strategies", "Xtras"};
+
+// Keys whose value is the next line.
+const char* const kFeatureValueKeys[] = {"*FeatureTitle",  "*Demo Path",          "*Patches Path",
+                                         "*Tools Path",    "*MapsGif",            "*StrategyGif",
+                                         "*InterviewMoviePath", "*AVMoviePath",   "*FeatureMovie",
+                                         "*FeatureImage",  "*FeatureURL"};
+const char* const kLaunchListKeys[] = {"*Demo Path", "*Patches Path", "*Tools Path", "*MapsGif", "*StrategyGif"};
+const char* const kMovieKeys[] = {"*InterviewMoviePath", "*AVMoviePath", "*FeatureMovie"};
+
+// The banner slots are 130 x 30; the GIF is stretched to them.
+constexpr QSize kAdvertSize(130, 30);
+
+// Why a movie that is on the disc cannot be played; empty when it can. The player's own reader
+// answers, so the check and the player agree: the file opens and its first picture decodes.
+QString movieFault(std::unique_ptr<DiscFile> file) {
+  MovieSource movie;
+  if (QString refusal = movie.open(std::move(file)); !refusal.isEmpty()) return QStringLiteral("the movie cannot be played: ") + refusal;
+  if (!movie.hasVideo()) return {};
+  movie.setAudioWanted(false);
+  MovieFrame frame;
+  if (movie.nextFrame(frame) != MovieSource::Step::Got) return QStringLiteral("the movie has no picture that decodes");
+  return {};
+}
+
+// A control file as read, with the path it is reported under.
+struct Control {
+  QString path;  // as the menu names it
+  QStringList lines;
+  bool read = false;
+};
+
+class Checker {
+ public:
+  explicit Checker(const QString& root) : disc_(root) {}
+
+  QList<DiscProblem> run() {
+    checkSettings();
+    const int features = checkStageControl();
+    checkCatalogue(features);
+    checkStagePictures(features);
+    for (int slot = 1; slot <= 3; ++slot) checkBannerFile(slot);
+    checkMusic(QStringLiteral("Engine/Audio/Music/track1.wav"));
+    checkMusic(QStringLiteral("Engine/Audio/Music/track2.wav"));
+    for (int n = 0; n < features; ++n) checkFeatureWindow(n);
+    return problems_;
+  }
+
+ private:
+  // The name a problem is reported under: the file's real name on the disc where it exists,
+  // else the path as written; relative to the root, with '/'.
+  QString shown(const QString& discPath) const {
+    if (const auto real = disc_.resolve(discPath)) return QDir(disc_.root()).relativeFilePath(*real);
+    return QDir::cleanPath(QString(discPath).replace(QLatin1Char('\\'), QLatin1Char('/')));
+  }
+
+  void problem(const QString& discPath, int line, const QString& message) {
+    problems_.append({shown(discPath), line, message, feature_});
+  }
+  void note(const QString& discPath, int line, const QString& message) {
+    problems_.append({shown(discPath), line, message, feature_, true});
+  }
+
+  // Reported once per folder and name: the menu takes the first of the rivals.
+  void caseRivals(const QString& discPath) {
+    const QStringList rivals = disc_.caseRivals(discPath);
+    if (rivals.isEmpty() || reportedRivals_.contains(rivals.first())) return;
+    reportedRivals_.insert(rivals.first());
+    const QDir root(disc_.root());
+    QStringList names;
+    for (const QString& r : rivals) names.append(root.relativeFilePath(r));
+    problems_.append({names.first(), 0,
+                      QStringLiteral("names differ only in letter case (%1); the menu opens this one")
+                          .arg(names.join(QStringLiteral(", "))),
+                      feature_});
+  }
+
+  bool isFile(const QString& discPath) {
+    caseRivals(discPath);
+    return disc_.isFile(discPath);
+  }
+
+  Control control(const QString& path) {
+    Control c{path, {}, false};
+    try {
+      caseRivals(path);
+      c.lines = loadControlList(disc_, path);
+      c.read = true;
+    } catch (const DiscError&) {
+      problem(path, 0, disc_.exists(path) ? QStringLiteral("cannot be read") : QStringLiteral("is missing"));
+    }
+    return c;
+  }
+
+  // The index of the key's value line, or a problem when the key or its value is missing.
+  std::optional<qsizetype> valueLine(const Control& c, const QString& key) {
+    const qsizetype i = findKey(c.lines, key);
+    if (i < 0) {
+      problem(c.path, 0, QStringLiteral("key %1 is missing").arg(key));
+      return std::nullopt;
+    }
+    if (i + 1 >= c.lines.size()) {
+      problem(c.path, int(i + 1), QStringLiteral("key %1 has no value line").arg(key));
+      return std::nullopt;
+    }
+    return i + 1;
+  }
+
+  std::optional<QString> value(const Control& c, const QString& key) {
+    const auto at = valueLine(c, key);
+    if (!at) return std::nullopt;
+    return c.lines.at(*at);
+  }
+
+  std::optional<int> integer(const Control& c, const QString& key) {
+    const auto at = valueLine(c, key);
+    if (!at) return std::nullopt;
+    try {
+      return toInteger(c.lines.at(*at));
+    } catch (const DiscError& e) {
+      problem(c.path, int(*at + 1), QStringLiteral("%1: %2").arg(key, e.text()));
+      return std::nullopt;
+    }
+  }
+
+  QImage picture(const QString& path) {
+    if (!isFile(path)) {
+      problem(path, 0, QStringLiteral("the picture is missing"));
+      return {};
+    }
+    try {
+      return loadBitmap(disc_, path);
+    } catch (const DiscError&) {
+      problem(path, 0, QStringLiteral("not a valid bitmap"));
+      return {};
+    }
+  }
+
+  void checkSettings() {
+    const Control c = control(QStringLiteral("Engine\\Control\\Default.txt"));
+    if (!c.read) return;
+    for (const char* key : {"*CDMUSIC", "*USEGRID", "*INTBROWSER"}) value(c, QString::fromLatin1(key));
+  }
+
+  void colourKey(const Control& c, const QString& key) {
+    const auto at = valueLine(c, key);
+    if (!at) return;
+    const QString& v = c.lines.at(*at);
+    if (v != QStringLiteral("opaque") && !isColourName(v))
+      problem(c.path, int(*at + 1), QStringLiteral("%1 is \"%2\", neither \"opaque\" nor a colour name").arg(key, v));
+  }
+
+  int checkStageControl() {
+    const Control c = control(QStringLiteral("Engine\\Control\\Ctr.txt"));
+    if (!c.read) return 0;
+    value(c, QStringLiteral("*month"));
+    value(c, QStringLiteral("*year"));
+    value(c, QStringLiteral("*bgspriteson"));
+    for (const char* key : {"*ymethod", "*bgymethod", "*xmethod"}) integer(c, QString::fromLatin1(key));
+    int features = integer(c, QStringLiteral("*spritecount")).value_or(0);
+    if (features < 0 || features > kMaxFeatures) {
+      problem(c.path, int(findKey(c.lines, QStringLiteral("*spritecount")) + 2),
+              QStringLiteral("*spritecount %1 is outside 0..%2").arg(features).arg(kMaxFeatures));
+      features = std::clamp(features, 0, kMaxFeatures);
+    }
+    for (int n = 0; n < features; ++n) colourKey(c, QStringLiteral("*xpr%1").arg(n));
+    for (int k = 0; k < 3; ++k) colourKey(c, QStringLiteral("*bgxpr%1").arg(k));
+    return features;
+  }
+
+  // What the side panel shows: every feature file readable, each title within the panel's
+  // width, each feature in some category, each category with some entry.
+  void checkCatalogue(int features) {
+    RecordingErrorSink unread;  // reported below, at the feature
+    const CategoryLists lists = scanFeatureCatalogue(disc_, features, unread);
+    for (int n = 0; n < features; ++n) {
+      feature_ = n;
+      features_.push_back(control(featureFilePath(n)));
+      const Control& c = features_.back();
+      if (!c.read) continue;
+      const auto at = valueLine(c, QStringLiteral("*FeatureTitle"));
+      if (at) {
+        const QString& title = c.lines.at(*at);
+        if (const int over = panelTitleOverflow(title); over > 0)
+          problem(c.path, int(*at + 1),
+                  QStringLiteral("the title \"%1\" is %2 pixels too wide for the side panel").arg(title).arg(over));
+      }
+      bool listed = false;
+      for (const QStringList& list : lists)
+        for (const QString& entry : list) listed = listed || entry.mid(1, 2).toInt() == n;
+      if (!listed) problem(c.path, 0, QStringLiteral("the feature stands in no category: the side panel does not list it"));
+    }
+    feature_ = -1;
+    for (int k = 0; k < 5; ++k)
+      if (lists[std::size_t(k)].isEmpty())
+        problem(QStringLiteral("Database\\Control"), 0,
+                QStringLiteral("the category %1 has no entry").arg(QString::fromLatin1(kCategoryNames[k])));
+  }
+
+  void checkStagePictures(int features) {
+    const QString engine = QStringLiteral("Engine\\Images\\");
+    const QString database = QStringLiteral("Database\\Images\\");
+    for (const char* n : {"botbar", "leftbar", "grid", "framebar"})
+      picture(engine + QString::fromLatin1(n) + QStringLiteral(".bmp"));
+    std::vector<QSize> normal;
+    for (int n = 0; n < features; ++n) {
+      feature_ = n;
+      normal.push_back(picture(database + QStringLiteral("ImageA%1.bmp").arg(n)).size());
+    }
+    for (int n = 0; n < features; ++n) {
+      feature_ = n;
+      const QString path = database + QStringLiteral("ImageB%1.bmp").arg(n);
+      const QSize size = picture(path).size();
+      const QSize first = normal[std::size_t(n)];
+      if (size.isValid() && first.isValid() && size != first)
+        problem(path, 0,
+                QStringLiteral("the thumbnail under the pointer is %1 x %2, its normal look ImageA%3.bmp %4 x %5")
+                    .arg(size.width()).arg(size.height()).arg(n).arg(first.width()).arg(first.height()));
+    }
+    feature_ = -1;
+    for (int k = 0; k < 5; ++k) {
+      picture(engine + QStringLiteral("HeaderA%1.bmp").arg(k));
+      picture(engine + QStringLiteral("HeaderB%1.bmp").arg(k));
+    }
+    picture(engine + QStringLiteral("Window.bmp"));
+    picture(database + QStringLiteral("th_yoshi.bmp"));
+    for (const char* n : {"Ctrlbar", "pause", "rew", "ffw", "play", "topswipe", "botswipe", "stop", "window2",
+                          "mapback", "mapnext", "mapexit"})
+      picture(engine + QString::fromLatin1(n) + QStringLiteral(".bmp"));
+    for (int k = 0; k < 3; ++k) picture(database + QStringLiteral("BGspr%1.bmp").arg(k));
+    for (int k = 1; k <= 8; ++k) picture(engine + QStringLiteral("ctab%1.bmp").arg(k));
+    for (int k = 1; k <= 8; ++k) picture(engine + QStringLiteral("ccap%1.bmp").arg(k));
+    for (int n = 0; n < features; ++n) {
+      feature_ = n;
+      picture(database + QStringLiteral("Banner%1.bmp").arg(n));
+    }
+    feature_ = -1;
+    picture(engine + QStringLiteral("shellbg.bmp"));
+    picture(engine + QStringLiteral("credits.bmp"));
+  }
+
+  void launchTarget(const Control& c, qsizetype line, const QString& key, const QString& target) {
+    if (target.isEmpty() || isLaunchAddress(target)) return;
+    const QString path = QStringLiteral("Exes/") + target;
+    if (DiscPaths::climbsAboveRoot(path))
+      problem(c.path, int(line + 1), QStringLiteral("%1: launch target %2 leads out of the disc").arg(key, path));
+    else if (!isFile(path))
+      problem(c.path, int(line + 1), QStringLiteral("%1: launch target %2 is not on the disc").arg(key, path));
+  }
+
+  // Every frame decodes and has the slot's size.
+  void advert(const QString& gif) {
+    QByteArray bytes;
+    try {
+      bytes = disc_.read(gif);
+    } catch (const DiscError&) {
+      problem(gif, 0, QStringLiteral("cannot be read"));
+      return;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    if (!bytes.startsWith("GIF8")) {
+      problem(gif, 0, QStringLiteral("not a GIF file"));
+      return;
+    }
+    for (int frame = 1;; ++frame) {
+      const QImage image = reader.read();
+      if (image.isNull()) {
+        if (frame == 1) problem(gif, 0, QStringLiteral("the GIF does not decode"));
+        return;
+      }
+      if (image.size() != kAdvertSize) {
+        problem(gif, 0, QStringLiteral("frame %1 is %2 x %3; the advert slots are 130 x 30")
+                            .arg(frame).arg(image.width()).arg(image.height()));
+        return;
+      }
+      if (!reader.canRead()) return;
+    }
+  }
+
+  void checkBannerFile(int slot) {
+    const Control c = control(QStringLiteral("Database\\Control\\gban%1.txt").arg(slot));
+    if (!c.read) return;
+    if (findKey(c.lines, QStringLiteral("*1")) < 0) {
+      problem(c.path, 0, QStringLiteral("entry *1 is missing"));
+      return;
+    }
+    // Every entry present is checked: the pick at start-up may choose any but the last.
+    for (qsizetype i = 0; i < c.lines.size(); ++i) {
+      const QString& line = c.lines.at(i);
+      if (!line.startsWith(QLatin1Char('*'))) continue;
+      bool isNumber = false;
+      line.mid(1).toInt(&isNumber);
+      if (!isNumber) continue;
+      if (i + 2 >= c.lines.size()) {
+        problem(c.path, int(i + 1), QStringLiteral("entry %1 needs a GIF line and a link line").arg(line));
+        continue;
+      }
+      launchTarget(c, i + 2, line, c.lines.at(i + 2));
+      const QString gif = c.lines.at(i + 1);
+      if (!isFile(gif))
+        problem(c.path, int(i + 2), QStringLiteral("entry %1: GIF %2 is not on the disc").arg(line, gif));
+      else
+        advert(gif);
+    }
+  }
+
+  // The music plays any WAV file the wave reader opens; the tracks are meant to be mono 8- or
+  // 16-bit PCM.
+  void checkMusic(const QString& path) {
+    if (!isFile(path)) {
+      problem(path, 0, QStringLiteral("the track is missing"));
+      return;
+    }
+    const std::unique_ptr<WaveFile> wave = WaveFile::open(disc_.open(path));
+    if (!wave) {
+      problem(path, 0, QStringLiteral("not a WAV file with sound"));
+      return;
+    }
+    const int bits = wave->bitsPerSample();
+    if (wave->formatTag() != 1 || wave->channels() != 1 || (bits != 8 && bits != 16))
+      problem(path, 0, QStringLiteral("not mono 8- or 16-bit PCM (format %1, %2 channels, %3 bits)")
+                           .arg(wave->formatTag()).arg(wave->channels()).arg(bits));
+  }
+
+  void checkTextBlock(const Control& c, const TextBlockKeys& block) {
+    const QString begin = QString::fromLatin1(block.beginKey);
+    const QString end = QString::fromLatin1(block.endKey);
+    const qsizetype b = findKey(c.lines, begin);
+    const qsizetype e = findKey(c.lines, end);
+    if (b < 0) problem(c.path, 0, QStringLiteral("key %1 is missing").arg(begin));
+    if (e < 0) problem(c.path, 0, QStringLiteral("key %1 is missing").arg(end));
+    if (b < 0 || e < 0) return;
+    if (e <= b) {
+      problem(c.path, int(e + 1), QStringLiteral("%1 comes before %2").arg(end, begin));
+      return;
+    }
+    const QStringList text = textBlock(c.lines, begin, end);
+    if (!text.isEmpty() && text.first() == kNone) return;
+    const qsizetype shownLines = panelLines(text).size();
+    if (shownLines >= kTextPanelScrollLines)
+      note(c.path, int(b + 1),
+              QStringLiteral("the %1 text takes %2 lines of the text panel, which shows %3 without its scroll bar")
+                  .arg(QString::fromLatin1(block.request) == QStringLiteral("init")
+                           ? QStringLiteral("introduction")
+                           : QString::fromLatin1(block.request))
+                  .arg(shownLines)
+                  .arg(kTextPanelScrollLines - 1));
+  }
+
+  void checkFeatureWindow(int n) {
+    const Control& c = features_.at(std::size_t(n));
+    if (!c.read) return;
+    feature_ = n;
+    for (const char* key : kFeatureValueKeys)
+      if (QLatin1String(key) != QLatin1String("*FeatureTitle")) value(c, QString::fromLatin1(key));
+    checkTextBlock(c, kIntroductionText);
+    for (const TextBlockKeys& block : kSectionTexts) checkTextBlock(c, block);
+    for (const char* k : kLaunchListKeys) {
+      const QString key = QString::fromLatin1(k);
+      const qsizetype at = findKey(c.lines, key) + 1;
+      if (at <= 0 || at >= c.lines.size() || c.lines.at(at) == kNone) continue;
+      const QStringList items = commaList(c.lines.at(at));
+      if (items.size() % 2 != 0)
+        problem(c.path, int(at + 1), QStringLiteral("%1: the name %2 has no target").arg(key, items.last()));
+      for (qsizetype i = 1; i < items.size(); i += 2) {
+        if (items.at(i).isEmpty())
+          problem(c.path, int(at + 1), QStringLiteral("%1: the name %2 has an empty target").arg(key, items.at(i - 1)));
+        launchTarget(c, at, key, items.at(i));
+      }
+    }
+    for (const char* k : kMovieKeys) {
+      const qsizetype at = findKey(c.lines, QLatin1String(k)) + 1;
+      if (at <= 0 || at >= c.lines.size() || c.lines.at(at) == kNone) continue;
+      const QString path = QStringLiteral("Database\\Video\\") + c.lines.at(at);
+      if (!isFile(path)) {
+        problem(c.path, int(at + 1), QStringLiteral("movie %1 is not on the disc").arg(shown(path)));
+      } else if (const QString real = *disc_.resolve(path); !checkedMovies_.contains(real)) {
+        // A movie a feature names twice is played the same way twice: one word about it.
+        checkedMovies_.insert(real);
+        if (const QString fault = movieFault(disc_.open(path)); !fault.isEmpty()) problem(path, 0, fault);
+      }
+    }
+    if (const qsizetype at = findKey(c.lines, QStringLiteral("*FeatureImage")) + 1;
+        at > 0 && at < c.lines.size() && c.lines.at(at) != kNone) {
+      const QString path = QStringLiteral("Database\\Images\\") + c.lines.at(at);
+      if (!isFile(path))
+        problem(c.path, int(at + 1),
+                QStringLiteral("picture %1 is not on the disc: the window shows the stand-in picture").arg(shown(path)));
+      else
+        picture(path);
+    }
+    if (const qsizetype at = findKey(c.lines, QStringLiteral("*FeatureURL")) + 1;
+        at > 0 && at < c.lines.size() && c.lines.at(at) != kNone)
+      launchTarget(c, at, QStringLiteral("*FeatureURL"), c.lines.at(at));
+    feature_ = -1;
+  }
+
+  DiscPaths disc_;
+  std::vector<Control> features_;  // each feature file as the catalogue read it
+  QList<DiscProblem> problems_;
+  QSet<QString> reportedRivals_;
+  QSet<QString> checkedMovies_;
+  int feature_ = -1;
+};
+
+}  // namespace
+
+QString problemText(const DiscProblem& p) {
+  const QString message = p.note ? QStringLiteral("note: ") + p.message : p.message;
+  if (p.line > 0) return QStringLiteral("%1:%2: %3").arg(p.path).arg(p.line).arg(message);
+  return QStringLiteral("%1: %2").arg(p.path, message);
+}
+
+qsizetype faultCount(const QList<DiscProblem>& problems) {
+  return std::count_if(problems.begin(), problems.end(), [](const DiscProblem& p) { return !p.note; });
+}
+
+QList<DiscProblem> checkDisc(const QString& root) { return Checker(root).run(); }
+
+}  // namespace vokt

@@ -1,0 +1,18 @@
+#pragma once
+// What the program does for editors, without a window: --check and --proof.
+
+#include <QString>
+#include <cstdio>
+
+namespace vokt {
+
+// Prints every problem of the disc as "path:line: message" and a summary line to `out`.
+// Returns the exit status: 0 when the disc is sound, 1 when anything is wrong.
+int runCheck(const QString& disc, std::FILE* out);
+
+// Writes the proof sheet of the disc to `file` and says so on `out`. Returns 0 when it is
+// written (whatever the disc's problems, which the sheet shows), 2 with a line on `err` when
+// the file cannot be written.
+int runProof(const QString& disc, const QString& file, std::FILE* out, std::FILE* err);
+
+}  // namespace vokt

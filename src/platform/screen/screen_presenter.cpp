@@ -1,0 +1,181 @@
+#include "platform/screen/screen_presenter.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <cstdint>
+#include <cstdlib>
+
+namespace vokt {
+
+namespace {
+
+xcb_connection_t* applicationConnection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+// The widget whose window the widget's pixels lie in.
+const QWidget* nativeHolder(const QWidget& widget) {
+  return widget.internalWinId() ? &widget : widget.nativeParentWidget();
+}
+
+// Whether the server takes shared memory as a descriptor (MIT-SHM 1.2) and the window's pixels
+// are laid out as an RGB32 picture's: 24-bit true colour, red in the high byte, 32 bits a
+// pixel, least significant byte first. The three questions go out together: one round trip.
+bool suitable(xcb_connection_t* c, xcb_window_t window) {
+  const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+  if (!shm || !shm->present) return false;
+  const xcb_shm_query_version_cookie_t versionAsked = xcb_shm_query_version(c);
+  const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(c, window);
+  const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c, window);
+  xcb_shm_query_version_reply_t* version = xcb_shm_query_version_reply(c, versionAsked, nullptr);
+  xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, attributesAsked, nullptr);
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, geometryAsked, nullptr);
+  const bool descriptors =
+      version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
+  bool thirtyTwoBits = false;
+  bool trueColour = false;
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  if (attributes && geometry && geometry->depth == 24) {
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+      if (f.data->depth == 24) thirtyTwoBits = f.data->bits_per_pixel == 32;
+    for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
+      for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+          if (v.data->visual_id == attributes->visual)
+            trueColour = v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xFF0000 &&
+                         v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
+  }
+  std::free(version);
+  std::free(attributes);
+  std::free(geometry);
+  return descriptors && thirtyTwoBits && trueColour && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+}
+
+}  // namespace
+
+// The shared picture, attached to the server, and what puts it onto one window.
+struct ScreenPresenter::Segment {
+  ~Segment() {
+    if (!xcb_connection_has_error(c)) {
+      if (gc) xcb_free_gc(c, gc);
+      if (segment) xcb_shm_detach(c, segment);
+      xcb_flush(c);
+    }
+    if (memory) munmap(memory, bytes);
+  }
+
+  static std::unique_ptr<Segment> create(const QWidget& widget) {
+    xcb_connection_t* c = applicationConnection();
+    const QWidget* holder = nativeHolder(widget);
+    if (!c || !holder || !holder->internalWinId()) return nullptr;
+    const auto window = xcb_window_t(holder->internalWinId());
+    if (!suitable(c, window)) return nullptr;
+    auto s = std::make_unique<Segment>();
+    s->c = c;
+    s->window = window;
+    s->bytes = std::size_t(widget.width()) * std::size_t(widget.height()) * 4;
+    const int fd = memfd_create("vokt-screen", MFD_CLOEXEC);
+    if (fd < 0) return nullptr;
+    void* memory = ftruncate(fd, off_t(s->bytes)) == 0
+                       ? mmap(nullptr, s->bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0)
+                       : MAP_FAILED;
+    if (memory == MAP_FAILED) {
+      close(fd);
+      return nullptr;
+    }
+    s->memory = memory;
+    // The server is handed the descriptor; libxcb closes ours once it is sent.
+    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    if (xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_fd_checked(c, segment, fd, 1))) {
+      std::free(error);
+      return nullptr;
+    }
+    s->segment = segment;
+    s->gc = xcb_generate_id(c);
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(c, s->gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    s->picture = QImage(static_cast<uchar*>(memory), widget.width(), widget.height(), widget.width() * 4,
+                        QImage::Format_RGB32);
+    return s;
+  }
+
+  bool fits(const QWidget& widget) const {
+    const QWidget* holder = nativeHolder(widget);
+    return holder && xcb_window_t(holder->internalWinId()) == window && widget.size() == picture.size();
+  }
+
+  void put(const QRegion& region, QPoint at) {
+    for (const QRect& r : region)
+      xcb_shm_put_image(c, window, gc, std::uint16_t(picture.width()), std::uint16_t(picture.height()),
+                        std::uint16_t(r.x()), std::uint16_t(r.y()), std::uint16_t(r.width()),
+                        std::uint16_t(r.height()), std::int16_t(at.x() + r.x()), std::int16_t(at.y() + r.y()), 24,
+                        XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment, 0);
+    xcb_flush(c);
+  }
+
+  xcb_connection_t* c = nullptr;
+  xcb_window_t window = 0;
+  xcb_gcontext_t gc = 0;
+  xcb_shm_seg_t segment = 0;
+  void* memory = nullptr;
+  std::size_t bytes = 0;
+  QImage picture;
+};
+
+ScreenPresenter::ScreenPresenter(QWidget& widget) : QObject(&widget), widget_(widget) {}
+
+ScreenPresenter::~ScreenPresenter() = default;
+
+QRegion ScreenPresenter::put(const QRegion& region, const DrawBox& draw) {
+  if (!widget_.isVisible() || widget_.devicePixelRatio() != 1) return region;
+  if (segment_ && !segment_->fits(widget_)) segment_.reset();
+  if (!segment_ && triedSize_ != widget_.size()) {
+    segment_ = Segment::create(widget_);
+    if (!segment_) triedSize_ = widget_.size();
+  }
+  if (!segment_) return region;
+  QWindow* window = widget_.window()->windowHandle();
+  if (window != watchedWindow_) {
+    if (window) window->installEventFilter(this);
+    watchedWindow_ = window;
+  }
+  const QRegion open = (region & widget_.rect()).subtracted(covered());
+  if (open.isEmpty()) return region;
+  for (const QRect& box : open) draw(segment_->picture, box);
+  segment_->put(open, widget_.mapTo(nativeHolder(widget_), QPoint(0, 0)));
+  return region.subtracted(open);
+}
+
+QRegion ScreenPresenter::covered() const {
+  QRegion covered;
+  for (QObject* child : widget_.children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (w && !w->isWindow() && w->isVisible()) covered += w->geometry();
+  }
+  // Widgets above this one, or above any of its parents, up to the window.
+  for (const QWidget* w = &widget_; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+    const QWidget* parent = w->parentWidget();
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+      auto* s = qobject_cast<QWidget*>(siblings[i]);
+      if (s && !s->isWindow() && s->isVisible()) covered += QRect(widget_.mapFrom(parent, s->pos()), s->size());
+    }
+  }
+  return covered;
+}
+
+bool ScreenPresenter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedWindow_ && event->type() == QEvent::Expose && segment_) widget_.update();
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vokt

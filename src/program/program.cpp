@@ -1,0 +1,137 @@
+#include "program/program.h"
+
+#include "control/feature_file.h"
+#include "control/settings.h"
+#include "launch/launcher.h"
+#include "media/music.h"
+#include "base/error_report.h"
+#include "stage/asset_loading.h"
+#include "stage/frame_loop.h"
+#include "stage/menu_ports.h"
+#include "stage/side_panel.h"
+#include "window/feature_record.h"
+#include "window/feature_selection.h"
+#include "window/movie_playback.h"
+#include "window/section_text.h"
+
+namespace vokt {
+
+Program::Program(const QString& discRoot, const QStringList& overrides, Scheduler& scheduler_, ErrorSink& errors,
+                 MenuPorts& ports)
+    : scheduler(scheduler_),
+      disc(discRoot),
+      menu(scheduler_, disc, errors, ports),
+      settingsOverrides(overrides),
+      term(scheduler_, 5000) {
+  scheduler.setGuard([this](const std::function<void()>& handler) { menu.guarded(handler); });
+  wireTimers();
+}
+
+void Program::wireTimers() {
+  Menu& m = menu;
+  scheduler.setFrameHandler([this, &m] {
+    if (!framesMayRest) {
+      DXTimerTimer(m);
+      return;
+    }
+    const FrameState before = frameStateOf(m);
+    DXTimerTimer(m);
+    if (m.DXDraw.presentedRegion().isEmpty() && frameStateOf(m) == before) scheduler.restFrames();
+  });
+  m.decellerator.setHandler([&m] { decelleratorTimer(m); });
+  m.bouncer.setHandler([&m] { bouncerTimer(m); });
+  m.bouncer2.setHandler([&m] { bouncer2Timer(m); });
+  m.tabber.setHandler([&m] { tabberTimer(m); });
+  m.texter.setHandler([&m] { texterTimer(m); });
+  m.mapztimer.setHandler([&m] { mapztimerTimer(m); });
+  m.musicstarter.setHandler([&m] { musicstarterTimer(m); });
+  m.soundey.setHandler([&m] { soundeyTimer(m); });
+  term.setHandler([this] { termTimer(); });
+}
+
+void Program::createMainWindow() {
+  DXDrawInitialize();
+  created = menu.guarded([this] { FormCreate(); });
+  if (!created) {
+    // The stage still runs on what was loaded: thumbnails that never got a place stay where
+    // they are, and nothing that was not loaded is drawn.
+    while (menu.spritevert.size() < menu.FeatureCount)
+      menu.spritevert.append(QString::number(menu.FeatureSprites[std::size_t(menu.spritevert.size())].Y));
+  }
+}
+
+void Program::DXDrawInitialize() {
+  menu.DXDraw.setCanDraw(true);
+  menu.DXDraw1.setCanDraw(true);
+  menu.setDXTimerEnabled(true);
+}
+
+void Program::DXDrawFinalize() {
+  menu.setDXTimerEnabled(false);
+  menu.DXDraw.setCanDraw(false);
+}
+
+void Program::FormCreate() {
+  Menu& m = menu;
+  mainPos.setX(-800);
+  m.MusicTrack = QStringLiteral("track1.wav");
+  m.MusicPosition = 0;
+  m.MusicStarted = false;
+  m.vahe.clear();
+  for (QStringList& list : m.l) list.clear();
+  m.MusicOff = false;
+  m.WindowTextShown = false;
+  m.InitTextMode = true;
+  m.MovieOpen = false;
+  m.WindowIn = false;
+  m.ScrollerAway = false;
+  m.StageClickFlag = false;
+  m.PanelOpenMask = QStringLiteral("00000");
+
+  LoadControlFiles(m, settingsOverrides);
+  m.l = scanFeatureCatalogue(disc, m.FeatureCount, m.errors);
+  ResetPanelRows(m);
+  m.PanelDirty = true;
+  LoadStageAssets(m);
+  if (m.ReducedMotion) PlaceThumbnailsToFit(m);
+  // Palette tables only matter on 256-colour displays; ours are true colour.
+  m.spritevert.clear();
+  for (int i = 0; i < m.FeatureCount; ++i) m.spritevert.append(QString::number(m.FeatureSprites[std::size_t(i)].Y));
+}
+
+void Program::DXTimerActivate() {
+  scheduler.setActive(true);
+  if (splashVisible) term.enable();
+  if (!menu.musicstarter.enabled()) menu.musicstarter.enable();
+}
+
+void Program::DXTimerDeactivate() {
+  scheduler.setActive(false);
+  if (!menu.MovieOpen) {
+    StopMusic(menu);
+  } else {
+    menu.ports.stopMovie();
+    menu.MovieOpen = false;
+  }
+}
+
+void Program::termTimer() {
+  mainPos = splashPos;
+  splashVisible = false;
+  term.disable();
+}
+
+void Program::Image1Click() { termTimer(); }
+
+void Program::MainFormClose() {
+  DXDrawFinalize();
+  StopAndCloseMovie(menu);
+  ended = true;
+}
+
+void Program::SplashFormClose() {
+  StopAndCloseMovie(menu);
+  ended = true;
+}
+
+}  // namespace vokt

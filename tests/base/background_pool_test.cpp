@@ -1,0 +1,40 @@
+#include "base/background_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <QSemaphore>
+#include <QThread>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace vokt::test {
+namespace {
+
+// Work runs below the program's priority (on Linux, a thread's own nice value), and whoever
+// waits for its result gets it, even while every thread of the pool is busy.
+TEST(BackgroundPool, WorkRunsBelowTheProgramAndIsWaitedFor) {
+  BackgroundPool pool;
+#ifdef __linux__
+  const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  auto nice = pool.run([] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); });
+  EXPECT_GT(nice.result(), own);
+#endif
+  // With every thread of the pool held, waiting for new work runs it on the waiting thread,
+  // which keeps its own priority.
+  QSemaphore release;
+  QList<QFuture<void>> held;
+  for (int i = 0; i < QThread::idealThreadCount(); ++i) held.append(pool.run([&release] { release.acquire(); }));
+  auto taken = pool.run([] { return QThread::currentThread(); });
+  EXPECT_EQ(taken.result(), QThread::currentThread());
+#ifdef __linux__
+  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), own);
+#endif
+  release.release(int(held.size()));
+  for (auto& future : held) future.waitForFinished();
+}
+
+}  // namespace
+}  // namespace vokt::test

@@ -1,0 +1,224 @@
+// Frames put straight onto an X window: what the server shows is the composed picture after
+// every kind of frame, beside and under other widgets, after the window is exposed again,
+// shown larger, and for an area that flips whole frames. The checks run on a private Xvfb: the test starts one and runs its own
+// program again on it (the OnAnXDisplay tests, skipped anywhere else).
+#include "platform/screen/screen_presenter.h"
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWindow>
+#include <cstdlib>
+#include <memory>
+
+#include "base/picture/draw_area.h"
+#include "platform/screen/draw_area_widget.h"
+#include "base/picture/image_list.h"
+#include "base/picture/pixel_scale.h"
+
+namespace vokt {
+namespace {
+
+TEST(ScreenPresenter, FramesOnARealXServerShowTheComposedPicture) {
+  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // The server names a free display itself, on descriptor 3.
+  const QString displayFile = dir.filePath(QStringLiteral("display"));
+  QProcess server;
+  server.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                      QStringLiteral("exec \"$1\" -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>\"$2\""),
+                                      QStringLiteral("sh"), xvfb, displayFile});
+  ASSERT_TRUE(server.waitForStarted());
+  QString display;
+  QElapsedTimer waited;
+  waited.start();
+  while (display.isEmpty() && waited.elapsed() < 10'000) {
+    QThread::msleep(20);
+    QFile file(displayFile);
+    if (file.open(QIODevice::ReadOnly)) display = QString::fromLatin1(file.readAll()).trimmed();
+  }
+  ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start: " << server.readAllStandardError().toStdString();
+
+  QProcess self;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+  env.insert(QStringLiteral("VOKT_TEST_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("VOKT_ON_X_DISPLAY"), QStringLiteral("1"));
+  self.setProcessEnvironment(env);
+  self.setProcessChannelMode(QProcess::MergedChannels);
+  self.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OnAnXDisplay.*")});
+  ASSERT_TRUE(self.waitForFinished(120'000));
+  const QString out = QString::fromLocal8Bit(self.readAll());
+  server.terminate();
+  server.waitForFinished();
+  EXPECT_EQ(self.exitCode(), 0) << out.toStdString();
+  EXPECT_FALSE(out.contains(QLatin1String("[  SKIPPED ]"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ]"))) << out.toStdString();
+}
+
+// What follows runs on the display the test above starts.
+
+constexpr int kWidth = 120;
+constexpr int kHeight = 90;
+const QPoint kStageAt(10, 20);
+const QRect kCover(80, 60, 30, 20);  // the overlapping widget, in the stage's pixels
+constexpr QRgb kCoverColour = 0xFF30C030u;
+
+bool onXDisplay() { return qEnvironmentVariableIsSet("VOKT_ON_X_DISPLAY"); }
+
+void settle(int ms = 50) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+}
+
+// What the server holds of the window: every pixel, read back from the screen.
+QImage onScreen(const QWidget& window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11->connection();
+  xcb_get_image_reply_t* reply = xcb_get_image_reply(
+      c,
+      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_window_t(window.winId()), 0, 0, std::uint16_t(window.width()),
+                    std::uint16_t(window.height()), ~0u),
+      nullptr);
+  if (!reply) return {};
+  QImage image(xcb_get_image_data(reply), window.width(), window.height(), window.width() * 4, QImage::Format_RGB32);
+  image = image.copy();
+  std::free(reply);
+  return image;
+}
+
+// A stage that composes a gradient and a keyed sprite; its window also holds a widget over
+// part of it.
+struct Scene {
+  explicit Scene(DrawArea::Presenting presenting = DrawArea::Presenting::Retained)
+      : area(kWidth, kHeight, presenting) {
+    background = QImage(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) background.setPixel(x, y, qRgb(x * 2, y * 2, 128));
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(0xFFFF00FFu);  // the key
+    for (int y = 2; y < 14; ++y)
+      for (int x = 3; x < 21; ++x) picture.setPixel(x, y, qRgb(250, 200 - y * 5, x * 10));
+    sprite.setPicture(picture);
+    sprite.setTransparent(true);
+    sprite.setKey(0xFF00FF);
+    sprite.restore();
+
+    window.setFixedSize(200, 160);
+    stage = new DrawAreaWidget(area, &window);
+    stage->move(kStageAt);
+    cover = new QWidget(&window);
+    cover->setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor::fromRgb(kCoverColour));
+    cover->setPalette(palette);
+    cover->setGeometry(kCover.translated(kStageAt));
+    frame(0);
+    window.show();
+    QElapsedTimer t;
+    t.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && t.elapsed() < 5000) settle(10);
+    settle(200);
+  }
+
+  void frame(int x) {
+    if (area.presenting() == DrawArea::Presenting::Retained) area.beginFrame();
+    area.copy(background, 0, 0);
+    area.draw(sprite, x, 30 + x / 3);
+    area.present();
+  }
+
+  // The stage on screen, where nothing covers it, equals the composed picture, shown
+  // `scale` times larger; the covering widget shows where it stands.
+  void expectShown(int scale, const char* when) {
+    QCoreApplication::processEvents();
+    const QImage screen = onScreen(window);
+    ASSERT_FALSE(screen.isNull()) << when;
+    const QImage picture = area.presenting() == DrawArea::Presenting::Flip ? area.front() : area.recomposed();
+    int wrong = 0;
+    QPoint first;
+    for (int y = 0; y < kHeight * scale; ++y)
+      for (int x = 0; x < kWidth * scale; ++x) {
+        const QPoint p(x, y);
+        const bool covered = cover->isVisible() && shownRect(kCover, scale).contains(p);
+        const QRgb want = covered ? kCoverColour : picture.pixel(x / scale, y / scale);
+        if ((screen.pixel(p + kStageAt) & 0xFFFFFFu) != (want & 0xFFFFFFu) && wrong++ == 0) first = p;
+      }
+    EXPECT_EQ(wrong, 0) << when << ": first wrong pixel at " << first.x() << "," << first.y();
+  }
+
+  DrawArea area;
+  QImage background;
+  ImageItem sprite;
+  QWidget window;
+  DrawAreaWidget* stage = nullptr;
+  QWidget* cover = nullptr;
+};
+
+TEST(OnAnXDisplay, EveryFrameReachesTheScreenAsComposed) {
+  if (!onXDisplay()) GTEST_SKIP() << "runs on the display of ScreenPresenter.FramesOnARealXServerShowTheComposedPicture";
+  Scene s;
+  s.expectShown(1, "first frame");
+  for (int x = 1; x <= 100; x += 3) {
+    s.frame(x);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(s.stage->putsOnScreen());
+  s.expectShown(1, "after the sprite crossed under the covering widget");
+
+  // Uncovered, the part beneath shows the stage as it is now.
+  s.cover->hide();
+  settle();
+  s.expectShown(1, "the covering widget gone");
+  s.frame(40);
+  s.expectShown(1, "a frame with nothing covering");
+
+  // Hidden behind another window and shown again, the stage is drawn afresh, not from a copy
+  // the frames put on screen have left behind.
+  QWidget other;
+  other.setWindowFlags(Qt::FramelessWindowHint);
+  other.setGeometry(QRect(s.window.mapToGlobal(QPoint(0, 0)), s.window.size()));
+  other.show();
+  settle(200);
+  for (int x = 41; x <= 60; ++x) s.frame(x);
+  other.hide();
+  settle(200);
+  s.expectShown(1, "exposed again");
+}
+
+TEST(OnAnXDisplay, ShownLargerEveryPixelIsASquare) {
+  if (!onXDisplay()) GTEST_SKIP() << "runs on the display of ScreenPresenter.FramesOnARealXServerShowTheComposedPicture";
+  Scene s;
+  s.window.setFixedSize(320, 240);
+  s.stage->setScale(2);
+  s.cover->setGeometry(shownRect(kCover, 2).translated(kStageAt));
+  settle(200);
+  for (int x = 1; x <= 90; x += 7) s.frame(x);
+  EXPECT_TRUE(s.stage->putsOnScreen());
+  s.expectShown(2, "twice the size");
+}
+
+TEST(OnAnXDisplay, AFlippedAreaReachesTheScreenWhole) {
+  if (!onXDisplay()) GTEST_SKIP() << "runs on the display of ScreenPresenter.FramesOnARealXServerShowTheComposedPicture";
+  Scene s(DrawArea::Presenting::Flip);
+  for (int x = 1; x <= 60; x += 5) s.frame(x);
+  EXPECT_TRUE(s.stage->putsOnScreen());
+  s.expectShown(1, "flipped frames");
+}
+
+}  // namespace
+}  // namespace vokt

@@ -1,0 +1,102 @@
+// The sound output through whatever sound server there is (CI starts a private one with a null
+// sink): it takes sound the moment it starts, keeps only its buffer ahead of what is heard,
+// picks up again when a source that ran dry has sound, and reads nothing while suspended.
+// Without a server there is nothing to feed, and the tests are skipped.
+
+#include "platform/sound/sound_output.h"
+
+#include <gtest/gtest.h>
+
+#include <QIODevice>
+#include <cstring>
+
+#include "base/program_volume.h"
+#include "support/event_loop.h"
+
+namespace vokt {
+namespace {
+
+// Endless quiet sound, or none while `dry`; counts the bytes taken.
+class CountingSource final : public QIODevice {
+ public:
+  CountingSource() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+  bool isSequential() const override { return true; }
+  qint64 bytesAvailable() const override { return dry ? 0 : 1 << 20; }
+
+  bool dry = false;
+  qint64 taken = 0;
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    if (dry) return 0;
+    std::memset(data, 0, std::size_t(maxSize));
+    taken += maxSize;
+    return maxSize;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+};
+
+class SoundOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!SoundOutput::deviceAvailable()) GTEST_SKIP() << "no sound server";
+    format.setSampleRate(8000);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+  }
+
+  ProgramVolume volume;
+  SoundOutput output{volume};
+  CountingSource source;
+  QAudioFormat format;
+  static constexpr qint64 kBufferUs = 200000;
+};
+
+TEST_F(SoundOutputTest, TakesSoundAtOnceAndStaysOneBufferAhead) {
+  ASSERT_TRUE(output.start(format, &source, kBufferUs));
+  // Before any event runs: a resumed track is in the output when the start returns.
+  EXPECT_GT(source.taken, 0);
+  // The server rounds the buffer to its own steps; an output that took what the source
+  // offers, not what it has room for, would be seconds ahead.
+  const qint64 buffer = format.bytesForDuration(kBufferUs);
+  EXPECT_LE(source.taken, 2 * buffer);
+
+  ASSERT_TRUE(test::runUntil([&] { return source.taken > 3 * buffer; }, 5000))
+      << "the output stopped taking sound";
+  EXPECT_TRUE(output.running());
+  // What was taken and not yet heard: the buffer and the device's own latency.
+  const qint64 heard = format.bytesForDuration(output.processedUs());
+  EXPECT_LE(source.taken - heard, 2 * buffer);
+  output.stop();
+  EXPECT_FALSE(output.running());
+  const qint64 atStop = source.taken;
+  test::runFor(100);
+  EXPECT_EQ(source.taken, atStop) << "a stopped output still read its source";
+}
+
+TEST_F(SoundOutputTest, ASourceThatRanDryIsReadAgainWhenItHasSound) {
+  source.dry = true;
+  ASSERT_TRUE(output.start(format, &source, kBufferUs));
+  test::runFor(100);
+  EXPECT_EQ(source.taken, 0);
+  EXPECT_TRUE(output.running()) << "running dry is not the end of the stream";
+  source.dry = false;
+  emit source.readyRead();
+  EXPECT_GT(source.taken, 0) << "readyRead did not feed the output at once";
+}
+
+TEST_F(SoundOutputTest, ASuspendedOutputReadsNothingUntilItResumes) {
+  ASSERT_TRUE(output.start(format, &source, kBufferUs));
+  ASSERT_TRUE(test::runUntil([&] { return source.taken > format.bytesForDuration(kBufferUs); }, 5000));
+  output.suspend();
+  const qint64 atSuspend = source.taken;
+  test::runFor(3 * kBufferUs / 1000);
+  emit source.readyRead();
+  EXPECT_EQ(source.taken, atSuspend);
+  output.resume();
+  EXPECT_TRUE(test::runUntil([&] { return source.taken > atSuspend; }, 2000));
+  EXPECT_TRUE(output.running());
+}
+
+}  // namespace
+}  // namespace vokt
