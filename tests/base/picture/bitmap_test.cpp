@@ -19,15 +19,16 @@
 
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
+#include "support/fixtures.h"
 
 namespace vokt {
 namespace {
 
-QString suiteDir() { return QStringLiteral(VOKT_FIXTURES_DIR "/bmpsuite"); }
+QString suiteDir() { return test::fixturesDir() + QStringLiteral("/bmpsuite"); }
 
 #define SKIP_WITHOUT_SUITE()                                                                        \
   do {                                                                                              \
-    if (!QDir(suiteDir()).exists()) GTEST_SKIP() << "no BMP suite at " << suiteDir().toStdString(); \
+    VOKT_NEEDS_FIXTURES(QDir(suiteDir()).exists(), suiteDir().toStdString());                     \
   } while (false)
 
 QByteArray readFile(const QString& path) {

@@ -12,6 +12,7 @@
 
 #include "base/picture/bitmap.h"
 #include "base/picture/image_list.h"
+#include "support/fixtures.h"
 
 namespace vokt {
 namespace {
@@ -246,7 +247,8 @@ QImage keyedByHand(QImage area, const QImage& picture, QRgb key, int x, int y) {
 // and of the sample disc, keyed by its corner and by white, placed whole and cut by each edge,
 // flipped or composed, it lands exactly where the key test says.
 TEST(DrawArea, OpaqueRunsMatchTheKeyPixelForPixel) {
-  const QString suite = QStringLiteral(VOKT_FIXTURES_DIR "/bmpsuite");
+  const QString suite = test::fixturesDir() + QStringLiteral("/bmpsuite");
+  VOKT_NEEDS_FIXTURES(QDir(suite).exists(), suite.toStdString());
   const QString sample = QStringLiteral(VOKT_SOURCE_DIR "/disc");
   QStringList folders;
   for (const QString& folder : {suite + QStringLiteral("/g"), suite + QStringLiteral("/q"), sample})

@@ -16,6 +16,7 @@
 #include "platform/movie/movie_source.h"
 #include "base/program_volume.h"
 #include "support/event_loop.h"
+#include "support/fixtures.h"
 
 namespace vokt {
 namespace {
@@ -23,7 +24,7 @@ namespace {
 using test::runFor;
 using test::runUntil;
 
-QString fixtures() { return qEnvironmentVariable("VOKT_FIXTURES_DIR", QStringLiteral(VOKT_FIXTURES_DIR)); }
+QString fixtures() { return test::fixturesDir(); }
 QString generated(const char* name) { return fixtures() + QStringLiteral("/movies-generated/") + QLatin1String(name); }
 bool haveFixtures() { return QDir(fixtures() + QStringLiteral("/movies-generated")).exists(); }
 
@@ -40,7 +41,7 @@ std::vector<std::int64_t> pictureTimes(const QString& path) {
 class MoviePlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!haveFixtures()) GTEST_SKIP() << "no movie fixtures";
+    VOKT_NEEDS_FIXTURES(haveFixtures(), "movies-generated");
   }
   ProgramVolume volume;
   MoviePlayer player{volume};

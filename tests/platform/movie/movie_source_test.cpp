@@ -3,6 +3,7 @@
 // a step lands on; pictures fitted to the panel; and damaged files, which must end or be
 // refused quickly and cleanly.
 #include "platform/movie/movie_source.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ extern "C" {
 namespace vokt {
 namespace {
 
-QString fixtures() { return qEnvironmentVariable("VOKT_FIXTURES_DIR", QStringLiteral(VOKT_FIXTURES_DIR)); }
+QString fixtures() { return test::fixturesDir(); }
 QString sampleVideo() { return QStringLiteral(VOKT_SOURCE_DIR "/disc/Database/Video/"); }
 
 // A movie and what it holds: its pictures' size, whether it has sound, and how closely our
@@ -174,7 +175,7 @@ Decoded decodeAll(const QString& path, QSize box = {}) {
 bool haveFixtures() { return QDir(fixtures() + QStringLiteral("/movies-generated")).exists(); }
 
 TEST(MovieSource, GoodMoviesDecodeLikeTheLibrariesDo) {
-  if (!haveFixtures()) GTEST_SKIP() << "no movie fixtures";
+  VOKT_NEEDS_FIXTURES(haveFixtures(), "movies-generated");
   for (const GoodMovie& movie : kGoodMovies) {
     SCOPED_TRACE(movie.path);
     const QString path = pathOf(movie.path);
@@ -206,7 +207,7 @@ TEST(MovieSource, GoodMoviesDecodeLikeTheLibrariesDo) {
 
 TEST(MovieSource, RunLengthMovieShowsItsBitmapExactly) {
   const QString reference = fixtures() + QStringLiteral("/bmpsuite/html/pal8.png");
-  if (!haveFixtures() || !QFile::exists(reference)) GTEST_SKIP() << "no movie fixtures";
+  VOKT_NEEDS_FIXTURES(haveFixtures() && QFile::exists(reference), "movies-generated and bmpsuite");
   MovieSource source;
   ASSERT_EQ(source.open(pathOf("movies-generated/msrle8_from_bmpsuite.avi")), QString());
   MovieFrame first;
@@ -217,7 +218,7 @@ TEST(MovieSource, RunLengthMovieShowsItsBitmapExactly) {
 // A step lands on the picture on show at its time, decoded on from the keyframe before it,
 // and the sound starts right there.
 TEST(MovieSource, SeekLandsOnThePictureOnShow) {
-  if (!haveFixtures()) GTEST_SKIP() << "no movie fixtures";
+  VOKT_NEEDS_FIXTURES(haveFixtures(), "movies-generated");
   for (const GoodMovie& movie : kGoodMovies) {
     SCOPED_TRACE(movie.path);
     const QString path = pathOf(movie.path);
@@ -248,7 +249,7 @@ TEST(MovieSource, SeekLandsOnThePictureOnShow) {
 }
 
 TEST(MovieSource, PicturesFitThePanelKeepingTheirShape) {
-  if (!haveFixtures()) GTEST_SKIP() << "no movie fixtures";
+  VOKT_NEEDS_FIXTURES(haveFixtures(), "movies-generated");
   const struct {
     const char* path;
     QSize fitted;
@@ -275,7 +276,7 @@ TEST(MovieSource, PicturesFitThePanelKeepingTheirShape) {
 // Damaged files: refused with a reason, or played as far as they go; never a hang. Besides
 // the broken fixtures, every good movie cut short and with its middle scrambled.
 TEST(MovieSource, DamagedFilesAreRefusedOrEndCleanly) {
-  if (!haveFixtures()) GTEST_SKIP() << "no movie fixtures";
+  VOKT_NEEDS_FIXTURES(haveFixtures(), "movies-generated");
   QTemporaryDir dir;
   struct Case {
     QString path;
@@ -310,7 +311,9 @@ TEST(MovieSource, DamagedFilesAreRefusedOrEndCleanly) {
     clock.start();
     MovieSource source(QSize(320, 240));
     const QString refusal = source.open(c.path);
-    if (c.refusal != QStringLiteral("?")) EXPECT_EQ(refusal, c.refusal);
+    if (c.refusal != QStringLiteral("?")) {
+      EXPECT_EQ(refusal, c.refusal);
+    }
     if (refusal.isEmpty()) {
       int pictures = 0;
       MovieFrame f;
@@ -323,7 +326,9 @@ TEST(MovieSource, DamagedFilesAreRefusedOrEndCleanly) {
       MovieSound s;
       while (source.nextSound(s) == MovieSource::Step::Got) {
       }
-      if (c.refusal.isEmpty()) EXPECT_GT(pictures, 0);
+      if (c.refusal.isEmpty()) {
+        EXPECT_GT(pictures, 0);
+      }
     }
     EXPECT_LT(clock.elapsed(), 1000);
   }

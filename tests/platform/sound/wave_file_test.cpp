@@ -17,6 +17,7 @@
 #include "base/disc/disc_path.h"
 #include "platform/sound/looping_wave_source.h"
 #include "support/disc_images.h"
+#include "support/fixtures.h"
 
 namespace vokt {
 namespace {
@@ -262,8 +263,8 @@ TEST(WaveFile, ReadsOnlyTheFormatAndTheSound) {
 // Every WAV file of the shared suites either opens and loops (two passes, or a second and a
 // half of sound, whichever is shorter, within a bound of time) or is refused; none crashes.
 TEST(WaveFile, SharedSuitesPlayOrAreRefused) {
-  const QDir fixtures(QStringLiteral(VOKT_FIXTURES_DIR));
-  if (!fixtures.exists()) GTEST_SKIP() << "no shared fixtures";
+  const QDir fixtures(test::fixturesDir());
+  VOKT_NEEDS_FIXTURES(fixtures.exists(), fixtures.path().toStdString());
   QStringList opened, refused;
   for (const QString& suite : fixtures.entryList({QStringLiteral("wav-*")}, QDir::Dirs)) {
     QDirIterator it(fixtures.filePath(suite), {QStringLiteral("*.wav")}, QDir::Files,
