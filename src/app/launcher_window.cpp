@@ -77,9 +77,7 @@ QRect entryButtonPlace(int k) {
 // The entry buttons at a factor: lettering, icon and margin grow with it.
 void letterEntryButton(QPushButton* button, int scale) {
   button->setFont(pixelFont(16 * scale, true));
-  const QImage& icon = LauncherWindow::buttonIcon();
-  button->setIcon(QIcon(QPixmap::fromImage(
-      scale == 1 ? icon : icon.scaled(icon.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation))));
+  button->setIcon(QIcon(QPixmap::fromImage(enlarged(LauncherWindow::buttonIcon(), scale))));
   button->setIconSize(kIconSize * scale);
   button->setStyleSheet(
       QStringLiteral(
@@ -119,7 +117,9 @@ const QImage& LauncherWindow::buttonIcon() {
 LauncherWindow::LauncherWindow(Menu& m, QWidget* mainWindow)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_(m),
-      mainWindow_(mainWindow) {
+      mainWindow_(mainWindow),
+      fadeStep_(m.scheduler, kFadeStepMs, [this] { fadeStepped(); }),
+      timer1_(m.scheduler, 1, [this] { Timer1Timer(); }) {
   setAutoFillBackground(false);
   resize(320, 240);
 
@@ -142,16 +142,9 @@ LauncherWindow::LauncherWindow(Menu& m, QWidget* mainWindow)
   connect(more_, &QPushButton::clicked, this, [this] { moreClick(); });
   connect(back_, &QPushButton::clicked, this, [this] { backClick(); });
 
-  fade_.setStartValue(0.0);
-  fade_.setEndValue(1.0);
-  connect(&fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-    fadeLevel_ = value.toDouble();
-    update();
-  });
-  connect(&fade_, &QVariantAnimation::finished, this, [this] { fadeEnded(); });
-
-  timer1_.setInterval(1);
-  connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  // While the launcher is up the stage stands still: its steps give the frames nothing to draw.
+  fadeStep_.setWakesFrames(false);
+  timer1_.setWakesFrames(false);
 }
 
 LauncherWindow::~LauncherWindow() = default;
@@ -211,8 +204,8 @@ void LauncherWindow::openLauncher() {
   }
   from_ = m_.FeatureImageSprite.Image ? m_.FeatureImageSprite.Image->picture() : QImage();
 
-  fade_.stop();
-  timer1_.stop();
+  fadeStep_.disable();
+  timer1_.disable();
   fadeLevel_ = 0.0;
   show();
   raise();
@@ -225,13 +218,24 @@ void LauncherWindow::openLauncher() {
     fadeEnded();
     return;
   }
-  fade_.setDuration(fadeMs_);
-  fade_.start();
+  fadeStartUs_ = m_.scheduler.presentUs();
+  fadeStep_.enable();
+}
+
+void LauncherWindow::fadeStepped() {
+  const std::int64_t goneUs = m_.scheduler.nowUs() - fadeStartUs_;
+  const std::int64_t fadeUs = std::int64_t(fadeMs_) * 1000;
+  if (goneUs < fadeUs) {
+    fadeLevel_ = double(goneUs) / double(fadeUs);
+    update();
+    return;
+  }
+  finishFade();
 }
 
 void LauncherWindow::finishFade() {
   if (!fading()) return;
-  fade_.stop();
+  fadeStep_.disable();
   fadeLevel_ = 1.0;
   update();
   fadeEnded();
@@ -239,7 +243,7 @@ void LauncherWindow::finishFade() {
 
 void LauncherWindow::fadeEnded() {
   ResetLauncherButtons();
-  timer1_.start();
+  timer1_.enable();
 }
 
 void LauncherWindow::ResetLauncherButtons() {
@@ -253,7 +257,7 @@ void LauncherWindow::ResetLauncherButtons() {
 }
 
 void LauncherWindow::Timer1Timer() {
-  timer1_.stop();
+  timer1_.disable();
   ShowLauncherButtons();
 }
 
@@ -356,8 +360,8 @@ void LauncherWindow::backClick() {
 }
 
 void LauncherWindow::FormClose() {
-  fade_.stop();
-  timer1_.stop();
+  fadeStep_.disable();
+  timer1_.disable();
   // The keys go back to the main window, also where no window manager hands them on.
   const bool hadKeys = isActiveWindow();
   hide();

@@ -3,15 +3,16 @@
 // picture. It cross-fades from the picture into its background, then shows a large button
 // per entry, three at a time. While it is up the stage stands still. When the main window
 // shows its scene larger, the launcher is as many times larger, its pictures enlarged pixel
-// by pixel.
+// by pixel. The fade and the buttons' delay run on the menu's scheduler.
 
 #include <QImage>
 #include <QPointer>
-#include <QTimer>
-#include <QVariantAnimation>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
+
+#include "base/scheduler.h"
 
 class QPushButton;
 
@@ -42,14 +43,18 @@ class LauncherWindow : public QWidget {
   void setScale(int scale, QPoint origin);
   int scale() const { return scale_; }
 
-  // The fade lasts this long; 0 ends it as soon as it starts.
+  // The fade lasts this long; 0 ends it as soon as it starts. It steps every kFadeStepMs, its
+  // level the share of its time gone by, and ends at the first step at or past its time.
+  static constexpr int kFadeStepMs = 16;
   void setFadeDurationMs(int ms) { fadeMs_ = ms; }
-  bool fading() const { return fade_.state() == QAbstractAnimation::Running; }
+  bool fading() const { return fadeStep_.enabled(); }
+  // How far the fade has come, 0 (the feature picture) to 1 (the launcher's background).
+  double fadeLevel() const { return fadeLevel_; }
   // Ends a running fade at once, as if its time had run out.
   void finishFade();
   // Shows the buttons once the fade has ended (a 1 ms one-shot after it).
   void Timer1Timer();
-  bool buttonsPending() const { return timer1_.isActive(); }
+  bool buttonsPending() const { return timer1_.enabled(); }
 
   QPushButton* launchButton(int k) const { return launch_.at(std::size_t(k - 1)); }
   QPushButton* moreButton() const { return more_; }
@@ -70,6 +75,7 @@ class LauncherWindow : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void fadeStepped();
   void fadeEnded();
   void ResetLauncherButtons();
   void ShowLauncherButtons();
@@ -93,10 +99,11 @@ class LauncherWindow : public QWidget {
   QImage from_;
   QImage background_;
   bool backgroundReported_ = false;
-  QVariantAnimation fade_;
+  IntervalTimer fadeStep_;
+  std::int64_t fadeStartUs_ = 0;
   double fadeLevel_ = 0.0;
   int fadeMs_ = 400;
-  QTimer timer1_;
+  IntervalTimer timer1_;
   int page_ = 0;
   int keyButton_ = 0;
   int scale_ = 1;

@@ -45,9 +45,7 @@ QLabel* pictureLabel(QWidget* parent) {
 
 void showPicture(QLabel* label, const QImage& image, int scale) {
   if (image.isNull()) return;
-  label->setPixmap(QPixmap::fromImage(
-      scale == 1 ? image
-                 : image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  label->setPixmap(QPixmap::fromImage(enlarged(image, scale)));
 }
 
 QLabel* captionLabel(QWidget* parent, const QString& text) {
@@ -276,7 +274,8 @@ void MainWindow::showBanners() {
     // A GIF that is missing or does not decode leaves the slot empty; a click still works.
     auto file = gifs[i].isEmpty() ? nullptr : m.disc.open(gifs[i]);
     if (!file) continue;
-    auto* advert = new GifAnimation(std::make_unique<DiscFileDevice>(std::move(file)), QSize(130, 30), slot);
+    auto* advert = new GifAnimation(program_.scheduler, std::make_unique<DiscFileDevice>(std::move(file)),
+                                    QSize(130, 30), slot);
     if (!advert->isValid()) continue;
     // The first slot loops for ever, whatever the file's own repeat count says.
     advert->setLoopsForever(i == 0);

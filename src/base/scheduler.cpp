@@ -12,19 +12,26 @@ IntervalTimer::IntervalTimer(Scheduler& scheduler, int intervalMs, std::function
 IntervalTimer::~IntervalTimer() { scheduler_.remove(this); }
 
 void IntervalTimer::setEnabled(bool enabled) {
-  if (enabled && !enabled_)
-    dueUs_ = scheduler_.enableTimeUs() + std::int64_t(std::max(intervalMs_, 1)) * 1000;
+  const bool starts = enabled && !enabled_;
+  if (starts) dueUs_ = scheduler_.presentUs() + std::int64_t(std::max(intervalMs_, 1)) * 1000;
   enabled_ = enabled;
+  if (starts) scheduler_.armed();
 }
 
 void IntervalTimer::setInterval(int intervalMs) {
   intervalMs_ = intervalMs;
-  if (enabled_) dueUs_ = scheduler_.enableTimeUs() + std::int64_t(std::max(intervalMs_, 1)) * 1000;
+  if (!enabled_) return;
+  dueUs_ = scheduler_.presentUs() + std::int64_t(std::max(intervalMs_, 1)) * 1000;
+  scheduler_.armed();
 }
 
-std::int64_t Scheduler::enableTimeUs() const {
+std::int64_t Scheduler::presentUs() const {
   if (advancing_ || !timeSource_) return nowUs_;
   return std::max(nowUs_, timeSource_());
+}
+
+void Scheduler::armed() const {
+  if (!advancing_ && armed_) armed_();
 }
 
 void Scheduler::remove(IntervalTimer* timer) {
@@ -97,7 +104,7 @@ void Scheduler::advanceUs(std::int64_t us) {
     nowUs_ = std::max(nowUs_, next->dueUs_);
     next->dueUs_ += std::int64_t(std::max(next->intervalMs_, 1)) * 1000;
     // The handler may change what the frames show; a frame due at this moment comes after it.
-    wakeFramesFrom(nowUs_);
+    if (next->wakesFrames_) wakeFramesFrom(nowUs_);
     // Copy the handler: it may disable, re-arm or change this very timer.
     const std::function<void()> handler = next->handler_;
     run(handler);

@@ -29,6 +29,10 @@ class IntervalTimer {
   bool enabled() const { return enabled_; }
   int interval() const { return intervalMs_; }
   void setInterval(int intervalMs);
+  // A timer whose handler changes nothing the frames draw (an advert's, the launcher's fade)
+  // leaves resting frames at rest when it fires.
+  void setWakesFrames(bool wakes) { wakesFrames_ = wakes; }
+  bool wakesFrames() const { return wakesFrames_; }
 
  private:
   friend class Scheduler;
@@ -36,6 +40,7 @@ class IntervalTimer {
   int intervalMs_;
   std::function<void()> handler_;
   bool enabled_ = false;
+  bool wakesFrames_ = true;
   std::int64_t dueUs_ = 0;
 };
 
@@ -54,6 +59,15 @@ class Scheduler {
   // from the real time, not from the last advance. Within an advance a handler's time is the
   // time its event fell due. Without a source (stepped tests) the clock is nowUs().
   void setTimeSource(std::function<std::int64_t()> nowUs) { timeSource_ = std::move(nowUs); }
+  // The present as a timer enabled now counts it: the real time between two advances, the
+  // handler's own due time within one.
+  std::int64_t presentUs() const;
+
+  // Runs when an interval timer is armed (enabled, or given a new interval while enabled)
+  // outside an advance, so the live driver plans a wake-up for it also when no event handler
+  // of its own pumps the clock afterwards (an advert going on as its window is uncovered).
+  // Within an advance the driver plans after the advance anyway.
+  void setArmedHandler(std::function<void()> handler) { armed_ = std::move(handler); }
 
   // The frame timer ticks once per frame period while it is enabled and the application is
   // active. It never ticks twice for one late period.
@@ -97,13 +111,14 @@ class Scheduler {
   void add(IntervalTimer* timer) { timers_.push_back(timer); }
   void remove(IntervalTimer* timer);
   void run(const std::function<void()>& handler);
-  // When a timer enabled at this moment starts its count.
-  std::int64_t enableTimeUs() const;
+  // A timer was armed; tells the live driver when that happened outside an advance.
+  void armed() const;
   // Ends a rest: the next frame is the first on the frames' cadence at or after `earliestUs`.
   void wakeFramesFrom(std::int64_t earliestUs);
 
   std::int64_t nowUs_ = 0;
   std::function<std::int64_t()> timeSource_;
+  std::function<void()> armed_;
   bool advancing_ = false;
   std::vector<IntervalTimer*> timers_;
   std::function<void(const std::function<void()>&)> guard_;

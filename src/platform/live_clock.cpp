@@ -14,12 +14,21 @@ LiveClock::LiveClock(Scheduler& scheduler, TimeSource nowUs, QObject* parent)
   }
   // The scheduler's clock starts at 0 when this clock starts.
   scheduler_.setTimeSource(now_);
+  // A timer armed from an event that pumps no clock (an advert going on as its window is
+  // uncovered) still gets its wake-up; within a pump the plan is made once, at its end, and
+  // while the clock is held it keeps looking whether it may go on.
+  scheduler_.setArmedHandler([this] {
+    if (!pumping_ && !held_) reschedule();
+  });
   wake_.setSingleShot(true);
   wake_.setTimerType(Qt::PreciseTimer);
   connect(&wake_, &QTimer::timeout, this, [this] { advance(); });
 }
 
-LiveClock::~LiveClock() { scheduler_.setTimeSource({}); }
+LiveClock::~LiveClock() {
+  scheduler_.setArmedHandler({});
+  scheduler_.setTimeSource({});
+}
 
 void LiveClock::pump() {
   // Something happened that a resting frame has not seen.
@@ -30,9 +39,11 @@ void LiveClock::pump() {
 void LiveClock::advance() {
   if (pumping_) return;  // a handler that runs a nested event loop must not re-enter
   if (mayAdvance && !mayAdvance()) {
+    held_ = true;
     wake_.start(50);
     return;
   }
+  held_ = false;
   pumping_ = true;
   scheduler_.catchUp(elapsedUs());
   if (afterAdvance) afterAdvance();

@@ -2,7 +2,8 @@
 // Feeds a scheduler from the real clock: sleeps until the next timer or frame falls due, then
 // advances the scheduler to the present. With nothing enabled it does not wake at all. It is
 // also the scheduler's time source, so a timer enabled from an event after an idle spell
-// counts from that moment.
+// counts from that moment, and it hears of every timer armed outside an advance, so such a
+// timer is woken for even when no pump follows the event that armed it.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -38,7 +39,7 @@ class LiveClock : public QObject {
   // clock's own wake-up does.
   void advance();
   std::int64_t elapsedUs() const { return now_(); }
-  // The wake-up planned, in ms from the last pump; none when nothing is enabled.
+  // The wake-up planned, in ms from when it was planned; none when nothing is enabled.
   std::optional<int> plannedWakeMs() const;
 
  private:
@@ -48,6 +49,7 @@ class LiveClock : public QObject {
   TimeSource now_;
   QTimer wake_;
   bool pumping_ = false;
+  bool held_ = false;
 };
 
 }  // namespace vokt

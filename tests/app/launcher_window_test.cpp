@@ -406,7 +406,8 @@ TEST(Launcher, MissingOrBrokenBackgroundIsReportedOnceAndTheWindowStillWorks) {
   }
 }
 
-// The fade runs on the event loop: the buttons come up after it, with events handled meanwhile.
+// The fade runs on the menu's clock: it steps every 16 ms from the feature picture to the
+// background, ends at the first step at or past its time, and the buttons come up 1 ms later.
 TEST(Launcher, FadesInThenShowsTheButtons) {
   LauncherFixture f;
   f.entries(2, 2);
@@ -417,11 +418,31 @@ TEST(Launcher, FadesInThenShowsTheButtons) {
   EXPECT_TRUE(f.window.launchButton(1)->isHidden());
   // At the start the window shows the feature picture.
   EXPECT_EQ(f.window.grab().toImage().pixelColor(2, 2), QColor(0, 160, 0));
-  QElapsedTimer clock;
-  clock.start();
-  while ((f.window.fading() || f.window.buttonsPending()) && clock.elapsed() < 3000)
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  f.scheduler.advanceMs(LauncherWindow::kFadeStepMs - 1);
+  EXPECT_EQ(f.window.fadeLevel(), 0.0);
+  f.scheduler.advanceMs(1);
+  for (int gone = 16; gone < 120; gone += 16) {
+    SCOPED_TRACE(gone);
+    ASSERT_TRUE(f.window.fading());
+    EXPECT_DOUBLE_EQ(f.window.fadeLevel(), gone / 120.0);
+    EXPECT_TRUE(f.window.launchButton(1)->isHidden());
+    if (gone == 64) {
+      // Halfway the picture shows through the background: grey, then green at 1 - level, then
+      // the background at level.
+      const double level = gone / 120.0;
+      const QColor seen = f.window.grab().toImage().pixelColor(2, 2);
+      EXPECT_NEAR(seen.red(), (90 * level) * (1 - level) + 0x20 * level, 3);
+      EXPECT_NEAR(seen.green(), (90 * level + 160 * (1 - level)) * (1 - level) + 0x20 * level, 3);
+    }
+    f.scheduler.advanceMs(LauncherWindow::kFadeStepMs);
+  }
+  // The step at 128 ms ends it; the buttons wait their 1 ms.
   EXPECT_FALSE(f.window.fading());
+  EXPECT_EQ(f.window.fadeLevel(), 1.0);
+  EXPECT_TRUE(f.window.buttonsPending());
+  EXPECT_TRUE(f.window.launchButton(1)->isHidden());
+  f.scheduler.advanceMs(1);
+  EXPECT_FALSE(f.window.buttonsPending());
   EXPECT_EQ(f.shown(), lines({"Entry 1", "Entry 2", "-"}));
   EXPECT_EQ(f.window.grab().toImage().pixelColor(2, 2), QColor(0x20, 0x20, 0x20));
 }
@@ -433,11 +454,16 @@ TEST(Launcher, ClosedDuringTheFadeShowsNoButtonsLater) {
   f.m.mapztimer.enable();
   mapztimerTimer(f.m);
   ASSERT_TRUE(f.window.fading());
+  f.scheduler.advanceMs(1000);
+  ASSERT_TRUE(f.window.fading());
   f.m.ports.closeLauncher();
   EXPECT_FALSE(f.window.fading());
   EXPECT_FALSE(f.window.buttonsPending());
   EXPECT_TRUE(f.m.DXTimerEnabled());
-  QApplication::processEvents();
+  // Past the fade's end and the buttons' delay: nothing comes up.
+  f.scheduler.advanceMs(5000);
+  EXPECT_FALSE(f.window.fading());
+  EXPECT_FALSE(f.window.buttonsPending());
   EXPECT_TRUE(f.window.launchButton(1)->isHidden());
 }
 

@@ -22,6 +22,7 @@
 #include "platform/screen/gif_animation.h"
 #include "support/test_program.h"
 #include "support/mouse.h"
+#include "support/fixtures.h"
 
 namespace vokt::test {
 namespace {
@@ -31,11 +32,12 @@ void settle() {
 }
 
 // A minimised window's adverts stand still (no timer of theirs wakes the program) and go on
-// when it is shown again; one that has played its last loop stays finished.
+// when it is shown again, each frame for its own delay on the program's clock; one that has
+// played its last loop stays finished.
 TEST(MainWindow, AdvertsPauseWhileMinimised) {
   QFile gif(
-      QStringLiteral(VOKT_FIXTURES_DIR "/gif-test-suite-ancell/animation.gif"));  // four frames, looping
-  if (!gif.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no GIF fixtures";
+      test::fixturesDir() + QStringLiteral("/gif-test-suite-ancell/animation.gif"));  // four frames, looping
+  VOKT_NEEDS_FIXTURES(gif.open(QIODevice::ReadOnly), gif.fileName().toStdString());
   FixtureDisc disc;
   disc.makeMinimal(1);
   disc.writeBytes(QStringLiteral("Database/Images/ad.gif"), gif.readAll());
@@ -49,6 +51,22 @@ TEST(MainWindow, AdvertsPauseWhileMinimised) {
   ASSERT_EQ(adverts.size(), 3);
   for (const GifAnimation* advert : adverts) EXPECT_EQ(advert->state(), State::Running);
   adverts[2]->stop();  // as when a slot has played the file's own loop count
+  // Steps the clock through the first advert's frame delay: running, the adverts show their
+  // next frame just as it ends; paused or finished, they keep theirs.
+  const auto stepsOneDelay = [&](const char* step, State running) {
+    const int delay = adverts[0]->currentDelayMs();
+    ASSERT_EQ(delay, 500) << step;
+    int before[3];
+    for (int i = 0; i < 3; ++i) before[i] = adverts[i]->currentFrame();
+    t.ms(delay - 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(adverts[i]->currentFrame(), before[i]) << step << " advert " << i;
+    t.ms(1);
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(adverts[i]->currentFrame(), running == State::Running ? (before[i] + 1) % 4 : before[i])
+          << step << " advert " << i;
+    EXPECT_EQ(adverts[2]->currentFrame(), before[2]) << step;
+  };
+  stepsOneDelay("at the start", State::Running);
 
   const struct {
     const char* step;
@@ -66,6 +84,7 @@ TEST(MainWindow, AdvertsPauseWhileMinimised) {
     EXPECT_EQ(adverts[0]->state(), step.running) << step.step;
     EXPECT_EQ(adverts[1]->state(), step.running) << step.step;
     EXPECT_EQ(adverts[2]->state(), State::NotRunning) << step.step;
+    stepsOneDelay(step.step, step.running);
   }
 }
 

@@ -137,5 +137,37 @@ TEST(LiveClock, RestingFramesWaitForTheNextEvent) {
   EXPECT_EQ(live.scheduler.framesTicked(), 4);
 }
 
+// A timer armed from an event that pumps no clock (an advert going on as its window is
+// uncovered) is still woken for at its time. One whose handler changes nothing the frames
+// draw leaves resting frames at rest; any other wakes them for a frame after it.
+TEST(LiveClock, TimerArmedWithoutAPumpIsWokenForAndMayLeaveTheFramesResting) {
+  Live live;
+  live.scheduler.setFramePeriodUs(10000);
+  live.scheduler.setFrameHandler([&] { live.scheduler.restFrames(); });
+  live.scheduler.setActive(true);
+  live.scheduler.setFrameTimerEnabled(true);
+  live.at(1);  // the frame at 0 rests
+  ASSERT_EQ(live.scheduler.framesTicked(), 1);
+  ASSERT_FALSE(live.clock.plannedWakeMs().has_value());
+
+  Times fired;
+  IntervalTimer advert(live.scheduler, 100, [&] { fired.push_back(live.scheduler.nowMs()); });
+  advert.setWakesFrames(false);
+  live.nowUs = 2000000;
+  advert.enable();
+  EXPECT_EQ(live.clock.plannedWakeMs(), 100);
+  live.nowUs = 2100000;
+  live.clock.advance();  // the clock's own wake-up
+  EXPECT_EQ(fired, Times{2100});
+  EXPECT_EQ(live.scheduler.framesTicked(), 1);
+  EXPECT_EQ(live.clock.plannedWakeMs(), 100);
+
+  advert.setWakesFrames(true);
+  live.nowUs = 2200000;
+  live.clock.advance();
+  EXPECT_EQ(fired, (Times{2100, 2200}));
+  EXPECT_EQ(live.scheduler.framesTicked(), 2);
+}
+
 }  // namespace
 }  // namespace vokt

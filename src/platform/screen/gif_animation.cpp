@@ -4,12 +4,13 @@
 
 namespace vokt {
 
-GifAnimation::GifAnimation(std::unique_ptr<QIODevice> device, QSize size, QObject* parent)
-    : QObject(parent), device_(std::move(device)), timer_(this) {
-  timer_.setSingleShot(true);
-  // An advert may be a few ms late; the system may then wake once for it and something else.
-  timer_.setTimerType(Qt::CoarseTimer);
-  connect(&timer_, &QTimer::timeout, this, &GifAnimation::showNextFrame);
+GifAnimation::GifAnimation(Scheduler& scheduler, std::unique_ptr<QIODevice> device, QSize size,
+                           QObject* parent)
+    : QObject(parent),
+      device_(std::move(device)),
+      timer_(scheduler, kShortDelayMs, [this] { showNextFrame(); }) {
+  // An advert's frame is painted on its own; the stage has nothing new to draw for it.
+  timer_.setWakesFrames(false);
   if (!device_ || (!device_->isOpen() && !device_->open(QIODevice::ReadOnly))) return;
   reader_ = std::make_unique<QImageReader>(device_.get(), QByteArrayLiteral("gif"));
   reader_->setScaledSize(size);
@@ -49,13 +50,13 @@ void GifAnimation::start() {
 
 void GifAnimation::stop() {
   state_ = State::NotRunning;
-  timer_.stop();
+  timer_.disable();
 }
 
 void GifAnimation::setPaused(bool paused) {
   if (paused && state_ == State::Running) {
     state_ = State::Paused;
-    timer_.stop();
+    timer_.disable();
   } else if (!paused && state_ == State::Paused) {
     state_ = State::Running;
     armTimer();
@@ -65,12 +66,15 @@ void GifAnimation::setPaused(bool paused) {
 void GifAnimation::armTimer() {
   // A single kept frame that loops never changes: nothing to wake for.
   if (frames_.size() == 1 && !reader_) return;
-  timer_.start(currentDelayMs());
+  // A one-shot of the frame's own delay, counted from now.
+  timer_.disable();
+  timer_.setInterval(currentDelayMs());
+  timer_.enable();
 }
 
 void GifAnimation::showNextFrame() {
   if (state_ != State::Running) return;
-  timer_.stop();  // when called before its time
+  timer_.disable();  // it is armed again for the frame shown next
   const int next = current_ + 1;
   if (next < int(frames_.size()) || readFrame()) {
     current_ = next;

@@ -2,13 +2,15 @@
 // An animated GIF shown in a fixed box, as the adverts show theirs. Each frame is read from the
 // file and scaled to the box once, while the first loop plays; later loops show the kept
 // frames, so a running animation costs a timer and a copy per frame, not a decode and a scale.
+// Its frames change on the menu's scheduler, each after its own delay.
 
 #include <QImage>
 #include <QImageReader>
 #include <QObject>
-#include <QTimer>
 #include <memory>
 #include <vector>
+
+#include "base/scheduler.h"
 
 class QIODevice;
 
@@ -27,7 +29,8 @@ class GifAnimation : public QObject {
   static constexpr int kShortDelayMs = 100;
 
   // Reads the first frame at once; the animation owns `device`. Not valid when that fails.
-  GifAnimation(std::unique_ptr<QIODevice> device, QSize size, QObject* parent = nullptr);
+  GifAnimation(Scheduler& scheduler, std::unique_ptr<QIODevice> device, QSize size,
+               QObject* parent = nullptr);
   ~GifAnimation() override;
 
   bool isValid() const { return !frames_.empty(); }
@@ -44,7 +47,7 @@ class GifAnimation : public QObject {
   int currentFrame() const { return current_; }
   // How long the current frame stays, in ms.
   int currentDelayMs() const;
-  // Shows the next frame as its delay ends (public so tests step it without the clock).
+  // Shows the next frame; the frame timer calls it as the current frame's delay ends.
   void showNextFrame();
 
  signals:
@@ -66,7 +69,7 @@ class GifAnimation : public QObject {
   int current_ = 0;
   bool loopsForever_ = false;
   State state_ = State::NotRunning;
-  QTimer timer_;
+  IntervalTimer timer_;
 };
 
 }  // namespace vokt

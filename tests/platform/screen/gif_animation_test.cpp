@@ -1,6 +1,6 @@
-// An advert's animation: each frame is shown for its own delay, the file is read during the
-// first loop only, the file's repeat count is kept unless the slot loops for ever, and a
-// short, broken or empty file neither spins nor crashes.
+// An advert's animation on a stepped scheduler: each frame is shown for exactly its own delay,
+// the file is read during the first loop only, the file's repeat count is kept unless the slot
+// loops for ever, and a short, broken or empty file neither spins nor crashes.
 #include "platform/screen/gif_animation.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QPointer>
 #include <memory>
+
+#include "base/scheduler.h"
+#include "support/fixtures.h"
 
 namespace vokt::test {
 namespace {
@@ -76,6 +79,7 @@ class CountingBuffer : public QBuffer {
 };
 
 struct Played {
+  std::unique_ptr<Scheduler> scheduler;  // the animation's frame timer runs on it
   std::unique_ptr<GifAnimation> animation;
   std::shared_ptr<qint64> bytesRead;
   QPointer<QBuffer> file;  // null once the animation has let the file go
@@ -85,9 +89,23 @@ Played play(const QByteArray& bytes, QSize size = QSize(4, 2)) {
   auto read = std::make_shared<qint64>(0);
   auto file = std::make_unique<CountingBuffer>(bytes, read);
   QPointer<QBuffer> seen(file.get());
-  Played p{std::make_unique<GifAnimation>(std::move(file), size), read, seen};
+  auto scheduler = std::make_unique<Scheduler>();
+  auto animation = std::make_unique<GifAnimation>(*scheduler, std::move(file), size);
+  Played p{std::move(scheduler), std::move(animation), read, seen};
   p.animation->start();
   return p;
+}
+
+// Steps the clock through the current frame's delay: the frame stays to its last ms and the
+// next one comes exactly as the delay ends.
+void showsForItsDelay(Played& p) {
+  const int frame = p.animation->currentFrame();
+  const int delay = p.animation->currentDelayMs();
+  ASSERT_GT(delay, 0);
+  ASSERT_EQ(p.scheduler->nextDueUs(), (p.scheduler->nowMs() + delay) * 1000);
+  p.scheduler->advanceMs(delay - 1);
+  ASSERT_EQ(p.animation->currentFrame(), frame) << "changed before its delay ended";
+  p.scheduler->advanceMs(1);
 }
 
 TEST(GifAnimation, ShowsEachFrameForItsDelayAndReadsTheFileOnlyInTheFirstLoop) {
@@ -106,8 +124,9 @@ TEST(GifAnimation, ShowsEachFrameForItsDelayAndReadsTheFileOnlyInTheFirstLoop) {
       readInFirstLoop = *p.bytesRead;
       EXPECT_TRUE(p.file.isNull()) << "the file stays open after the first loop";
     }
-    a.showNextFrame();
+    showsForItsDelay(p);
   }
+  EXPECT_EQ(p.scheduler->nowMs(), 3 * (100 + 250 + 50));
   EXPECT_GT(readInFirstLoop, 0);
   EXPECT_EQ(*p.bytesRead, readInFirstLoop) << "later loops read the file again";
   EXPECT_EQ(a.state(), State::Running);
@@ -131,12 +150,13 @@ TEST(GifAnimation, KeepsTheFilesRepeatCountUnlessItLoopsForEver) {
     a.setLoopsForever(c.loopsForever);
     int shown = 1;
     while (a.state() == State::Running && shown < 40) {
-      a.showNextFrame();
+      p.scheduler->advanceMs(100);
       if (a.state() == State::Running) ++shown;
     }
     EXPECT_EQ(shown, c.framesUntilItStops < 0 ? 40 : c.framesUntilItStops) << c.file;
     if (c.framesUntilItStops >= 0) {
       EXPECT_EQ(a.currentFrame(), 1) << c.file << ": the last frame stays";
+      EXPECT_FALSE(p.scheduler->nextDueUs().has_value()) << c.file << ": a finished animation still wakes";
     }
   }
 }
@@ -144,24 +164,31 @@ TEST(GifAnimation, KeepsTheFilesRepeatCountUnlessItLoopsForEver) {
 TEST(GifAnimation, ShortDelaysPausesAndStillsDoNotSpin) {
   // Many files say 0; such a frame stays as long as a browser keeps it.
   Played quick = play(gifBytes({{0, 0}, {1, 1}, {2, 2}}, 0));
-  for (int frame = 0; frame < 3; ++frame, quick.animation->showNextFrame())
+  for (int frame = 0; frame < 3; ++frame) {
     EXPECT_EQ(quick.animation->currentDelayMs(), frame < 2 ? GifAnimation::kShortDelayMs : 20);
+    showsForItsDelay(quick);
+  }
+  EXPECT_EQ(quick.scheduler->nowMs(), 2 * GifAnimation::kShortDelayMs + 20);
 
-  // Paused, a step shows nothing new; going on shows the same frame again.
+  // Paused, time shows nothing new and nothing wakes for it; going on shows the same frame
+  // for its whole delay again.
+  quick.scheduler->advanceMs(30);
   quick.animation->setPaused(true);
-  quick.animation->showNextFrame();
+  EXPECT_FALSE(quick.scheduler->nextDueUs().has_value());
+  quick.scheduler->advanceMs(1000);
   EXPECT_EQ(quick.animation->currentFrame(), 0);
   quick.animation->setPaused(false);
   EXPECT_EQ(quick.animation->state(), State::Running);
+  showsForItsDelay(quick);
+  EXPECT_EQ(quick.animation->currentFrame(), 1);
 
   // A single frame looping for ever changes nothing, so once it is known nothing wakes for it.
   Played still = play(gifBytes({{3, 10}}, 0));
-  QTimer* timer = still.animation->findChild<QTimer*>();
-  ASSERT_NE(timer, nullptr);
-  EXPECT_TRUE(timer->isActive());
-  still.animation->showNextFrame();
+  EXPECT_EQ(still.scheduler->nextDueUs(), 100000);
+  still.scheduler->advanceMs(100);
   EXPECT_EQ(still.animation->state(), State::Running);
-  EXPECT_FALSE(timer->isActive());
+  EXPECT_EQ(still.animation->currentFrame(), 0);
+  EXPECT_FALSE(still.scheduler->nextDueUs().has_value());
 }
 
 TEST(GifAnimation, BrokenFilesShowWhatDecodesOrNothing) {
@@ -171,7 +198,7 @@ TEST(GifAnimation, BrokenFilesShowWhatDecodesOrNothing) {
   ASSERT_TRUE(cut.animation->isValid());
   int highest = 0;
   for (int step = 0; step < 12; ++step) {
-    cut.animation->showNextFrame();
+    cut.scheduler->advanceMs(100);
     highest = std::max(highest, cut.animation->currentFrame());
   }
   EXPECT_GE(highest, 1);
@@ -183,14 +210,15 @@ TEST(GifAnimation, BrokenFilesShowWhatDecodesOrNothing) {
     EXPECT_FALSE(none.animation->isValid()) << bytes.size() << " bytes";
     EXPECT_EQ(none.animation->state(), State::NotRunning);
     EXPECT_TRUE(none.animation->currentImage().isNull());
+    EXPECT_FALSE(none.scheduler->nextDueUs().has_value());
   }
 }
 
 // Files written by others: every frame of each decodes and is kept at the slot's size.
 TEST(GifAnimation, PlaysTheGifSuites) {
-  const QString dir = QStringLiteral(VOKT_FIXTURES_DIR "/gif-test-suite-ancell/");
+  const QString dir = test::fixturesDir() + QStringLiteral("/gif-test-suite-ancell/");
   QFile animation(dir + QStringLiteral("animation.gif"));
-  if (!animation.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no GIF fixtures";
+  VOKT_NEEDS_FIXTURES(animation.open(QIODevice::ReadOnly), dir.toStdString());
   Played p = play(animation.readAll(), QSize(2, 2));
   for (int frame = 0; frame < 8; ++frame) {
     QFile expected(dir + QStringLiteral("animation.%1.rgba").arg(frame % 4));
@@ -202,7 +230,7 @@ TEST(GifAnimation, PlaysTheGifSuites) {
       EXPECT_EQ(p.animation->currentImage().pixel(i % 2, i / 2) & 0xFFFFFF, qRgb(px[0], px[1], px[2]) & 0xFFFFFF)
           << "frame " << frame << " pixel " << i;
     }
-    p.animation->showNextFrame();
+    showsForItsDelay(p);
   }
   // A screen too large to hold is refused, not allocated.
   QFile huge(dir + QStringLiteral("max-size.gif"));
