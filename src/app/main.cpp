@@ -36,6 +36,7 @@
 #include "platform/movie/movie_player.h"
 #include "base/picture/picture_prefetch.h"
 #include "base/program_volume.h"
+#include "stage/stage_pictures.h"
 #include "window/text_layout.h"
 
 namespace {
@@ -79,19 +80,10 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   splash.waitUntilPainted(100);
 
   // The stage's pictures decode while the splash covers the loading, on the other cores and
-  // below the display's priority: every picture of the engine, and of the issue those the
-  // stage shows (not the feature pictures, which load when a feature is chosen).
+  // below the display's priority (not the feature pictures, which load when a feature is
+  // chosen, nor the launcher's and the credits', read when first shown).
   vokt::PicturePrefetch prefetch;
-  const QString engineImages = QStringLiteral("Engine/Images");
-  prefetch.start(root, {engineImages, QStringLiteral("Database/Images")},
-                 [engineImages](const QString& folder, const QString& name) {
-                   if (folder == engineImages) return true;
-                   static const char* const stagePictures[] = {"imagea", "imageb", "banner", "bgspr", "th_yoshi"};
-                   const QString lower = name.toLower();
-                   for (const char* prefix : stagePictures)
-                     if (lower.startsWith(QLatin1String(prefix))) return true;
-                   return false;
-                 });
+  prefetch.start(root, {vokt::kEngineImages, vokt::kDatabaseImages}, &vokt::isStagePicture);
 
   // The fonts are read and the picture of a feature without one is drawn, also below the
   // display's priority.

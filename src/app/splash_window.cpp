@@ -9,6 +9,7 @@
 
 #include "program/program.h"
 #include "app/splash_picture.h"
+#include "base/picture/pixel_scale.h"
 #include "platform/screen/click_filter.h"
 
 namespace vokt {
@@ -61,7 +62,7 @@ SplashWindow::SplashWindow(QImage picture, int scale) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0x5E, 0x5E, 0x5E));
   setPalette(pal);
-  if (scale != 1) picture = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  picture = enlarged(picture, scale);
   auto* image = new PictureView(
       std::move(picture),
       [this] {

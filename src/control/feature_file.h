@@ -34,6 +34,10 @@ struct TextBlockKeys {
 // The feature's introduction, shown when its window comes in.
 inline constexpr TextBlockKeys kIntroductionText{"init", "*FeatureTextBegin", "*FeatureTextEnd"};
 
+// The section tabs' names, by their place in the section mask.
+inline constexpr std::array<const char*, 8> kSectionTabNames{
+    "Demos", "Patches", "Utilities", "Maps", "Interviews", "Strategy", "AV movie", "Web link"};
+
 // The sections' texts, by the request names the tabs and the side panel use.
 inline constexpr std::array<TextBlockKeys, 7> kSectionTexts{{
     {"demos", "*DemoTextBegin", "*DemoTextEnd"},
@@ -58,9 +62,13 @@ bool describesNothing(const QStringList& record);
 // nothing is called in for it. Fails with "Cannot open file" when it is there but unreadable.
 std::optional<QStringList> readFeatureFile(const DiscPaths& disc, int feature);
 
-// The five category lists of the side panel, in panel order: Demos, Utilities, Previews,
-// Strategies, Xtras (kind letters D, U, P, S, X).
-using CategoryLists = std::array<QStringList, 5>;
+// The categories' names, as the side panel's headers show them, in panel order (kind letters
+// D, U, P, S, X).
+inline constexpr std::array<const char*, 5> kCategoryNames{"Demos", "Utilities", "Previews", "Strategies",
+                                                           "Xtras"};
+
+// The five category lists of the side panel, in the order of kCategoryNames.
+using CategoryLists = std::array<QStringList, kCategoryNames.size()>;
 
 // Reads every feature file 0 .. featureCount - 1 once and sorts the features into the
 // categories. A feature file that cannot be read, or describes nothing, is reported to

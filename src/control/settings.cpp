@@ -48,7 +48,7 @@ void LoadControlFiles(Menu& m, const QStringList& overrides) {
       break;
     }
   }
-  if (!found) m.cfig = loadControlList(m.disc, QStringLiteral("Engine\\Control\\Default.txt"));
+  if (!found) m.cfig = loadControlList(m.disc, kSettingsFile);
 
   // Only an exact "yes" counts: other letter case or a trailing blank is not "yes".
   m.MusicOff = lookupValue(m.cfig, QStringLiteral("*CDMUSIC")) != QLatin1String("yes");
@@ -59,7 +59,7 @@ void LoadControlFiles(Menu& m, const QStringList& overrides) {
                     lookupValue(m.cfig, QStringLiteral("*REDUCEDMOTION")) == QLatin1String("yes");
 
   m.controlbox.clear();
-  m.controlbox = loadControlList(m.disc, QStringLiteral("Engine\\Control\\Ctr.txt"));
+  m.controlbox = loadControlList(m.disc, kStageControlFile);
   m.monthlabel = lookupValue(m.controlbox, QStringLiteral("*month"));
   m.FeatureCount = toIntegerWithin(lookupValue(m.controlbox, QStringLiteral("*spritecount")), 0, kMaxFeatures,
                                    QStringLiteral("Sprite count"));

@@ -8,8 +8,12 @@ namespace vokt {
 
 class Menu;
 
+// The disc's settings file and the stage control file.
+inline const QString kSettingsFile = QStringLiteral("Engine\\Control\\Default.txt");
+inline const QString kStageControlFile = QStringLiteral("Engine\\Control\\Ctr.txt");
+
 // Where the settings may be overridden, searched in order before the disc's own
-// Engine\Control\Default.txt. On Windows "c:\vokt.tmp" then "d:\vokt.tmp"; elsewhere the
+// kSettingsFile. On Windows "c:\vokt.tmp" then "d:\vokt.tmp"; elsewhere the
 // reader's own file ($XDG_CONFIG_HOME/vokt/vokt.tmp, ~/.config by default), then vokt.tmp at
 // the disc root. Real paths; the disc root's file is resolved like every disc path.
 QStringList settingsOverrides(const QString& discRoot);

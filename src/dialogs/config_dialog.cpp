@@ -75,13 +75,13 @@ void ConfigSteps::setRemoveBackground(bool checked) {
 
 void ConfigSteps::rb1Click() {
   m_.MusicOff = false;
-  m_.MusicTrack = QStringLiteral("track1.wav");
+  m_.MusicTrack = kFirstTrack;
   StartMusic(m_);
 }
 
 void ConfigSteps::rb2Click() {
   m_.MusicOff = false;
-  m_.MusicTrack = QStringLiteral("track2.wav");
+  m_.MusicTrack = kSecondTrack;
   StartMusic(m_);
 }
 

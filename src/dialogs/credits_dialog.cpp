@@ -8,6 +8,7 @@
 #include "dialogs/dialog_widgets.h"
 #include "base/picture/bitmap.h"
 #include "stage/menu_ports.h"
+#include "stage/stage_pictures.h"
 #include "stage/stage_state.h"
 
 namespace vokt {
@@ -30,7 +31,7 @@ const QImage& CreditsSteps::picture() const {
   return cimage_;
 }
 
-void CreditsSteps::FormCreate() { cimage_ = loadBitmap(m_.disc, QStringLiteral("Engine\\Images\\credits.bmp")); }
+void CreditsSteps::FormCreate() { cimage_ = loadBitmap(m_.disc, kCreditsPicture); }
 
 void CreditsSteps::cimageMouseDown() {
   if (!revealed_) resetAndHide();

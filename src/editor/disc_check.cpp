@@ -12,20 +12,24 @@
 
 #include "control/control_list.h"
 #include "control/feature_file.h"
+#include "control/settings.h"
 #include "launch/launch_target.h"
+#include "launch/launcher.h"
+#include "media/banners.h"
+#include "media/music.h"
 #include "base/picture/bitmap.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
 #include "platform/movie/movie_source.h"
 #include "platform/sound/wave_file.h"
 #include "stage/side_panel.h"
+#include "stage/stage_pictures.h"
 #include "stage/stage_state.h"
+#include "window/movie_playback.h"
 #include "window/text_layout.h"
 
 namespace vokt {
 namespace {
-
-const char* const kCategoryNames[] = {"Demos", "Utilities", "Previews", "Strategies", "Xtras"};
 
 // Keys whose value is the next line.
 const char* const kFeatureValueKeys[] = {"*FeatureTitle",  "*Demo Path",          "*Patches Path",
@@ -67,8 +71,8 @@ class Checker {
     checkCatalogue(features);
     checkStagePictures(features);
     for (int slot = 1; slot <= 3; ++slot) checkBannerFile(slot);
-    checkMusic(QStringLiteral("Engine/Audio/Music/track1.wav"));
-    checkMusic(QStringLiteral("Engine/Audio/Music/track2.wav"));
+    checkMusic(kMusicFolder + kFirstTrack);
+    checkMusic(kMusicFolder + kSecondTrack);
     for (int n = 0; n < features; ++n) checkFeatureWindow(n);
     return problems_;
   }
@@ -164,7 +168,7 @@ class Checker {
   }
 
   void checkSettings() {
-    const Control c = control(QStringLiteral("Engine\\Control\\Default.txt"));
+    const Control c = control(kSettingsFile);
     if (!c.read) return;
     for (const char* key : {"*CDMUSIC", "*USEGRID", "*INTBROWSER"}) value(c, QString::fromLatin1(key));
   }
@@ -178,7 +182,7 @@ class Checker {
   }
 
   int checkStageControl() {
-    const Control c = control(QStringLiteral("Engine\\Control\\Ctr.txt"));
+    const Control c = control(kStageControlFile);
     if (!c.read) return 0;
     value(c, QStringLiteral("*month"));
     value(c, QStringLiteral("*year"));
@@ -218,52 +222,37 @@ class Checker {
       if (!listed) problem(c.path, 0, QStringLiteral("the feature stands in no category: the side panel does not list it"));
     }
     feature_ = -1;
-    for (int k = 0; k < 5; ++k)
-      if (lists[std::size_t(k)].isEmpty())
+    for (std::size_t k = 0; k < kCategoryNames.size(); ++k)
+      if (lists[k].isEmpty())
         problem(QStringLiteral("Database\\Control"), 0,
                 QStringLiteral("the category %1 has no entry").arg(QString::fromLatin1(kCategoryNames[k])));
   }
 
+  // Every picture the stage loads, in its order, then the launcher's and the credits' pictures.
   void checkStagePictures(int features) {
-    const QString engine = QStringLiteral("Engine\\Images\\");
-    const QString database = QStringLiteral("Database\\Images\\");
-    for (const char* n : {"botbar", "leftbar", "grid", "framebar"})
-      picture(engine + QString::fromLatin1(n) + QStringLiteral(".bmp"));
-    std::vector<QSize> normal;
-    for (int n = 0; n < features; ++n) {
-      feature_ = n;
-      normal.push_back(picture(database + QStringLiteral("ImageA%1.bmp").arg(n)).size());
+    std::vector<QSize> normal;  // the thumbnails' sizes, which their looks under the pointer share
+    for (const StagePicture* stage : kStagePictures) {
+      const QStringList paths = stage->paths(features);
+      for (int n = 0; n < int(paths.size()); ++n) {
+        if (stage->run == PictureRun::EachFeature) feature_ = n;
+        const QString& path = paths[n];
+        const QSize size = picture(path).size();
+        if (stage == &pictures::kThumbnails) normal.push_back(size);
+        if (stage != &pictures::kLitThumbnails) continue;
+        const QSize first = normal[std::size_t(n)];
+        if (size.isValid() && first.isValid() && size != first)
+          problem(path, 0,
+                  QStringLiteral("the thumbnail under the pointer is %1 x %2, its normal look %3 %4 x %5")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(pictures::kThumbnails.fileName(n))
+                      .arg(first.width())
+                      .arg(first.height()));
+      }
+      feature_ = -1;
     }
-    for (int n = 0; n < features; ++n) {
-      feature_ = n;
-      const QString path = database + QStringLiteral("ImageB%1.bmp").arg(n);
-      const QSize size = picture(path).size();
-      const QSize first = normal[std::size_t(n)];
-      if (size.isValid() && first.isValid() && size != first)
-        problem(path, 0,
-                QStringLiteral("the thumbnail under the pointer is %1 x %2, its normal look ImageA%3.bmp %4 x %5")
-                    .arg(size.width()).arg(size.height()).arg(n).arg(first.width()).arg(first.height()));
-    }
-    feature_ = -1;
-    for (int k = 0; k < 5; ++k) {
-      picture(engine + QStringLiteral("HeaderA%1.bmp").arg(k));
-      picture(engine + QStringLiteral("HeaderB%1.bmp").arg(k));
-    }
-    picture(engine + QStringLiteral("Window.bmp"));
-    picture(database + QStringLiteral("th_yoshi.bmp"));
-    for (const char* n : {"Ctrlbar", "pause", "rew", "ffw", "play", "topswipe", "botswipe", "stop", "window2",
-                          "mapback", "mapnext", "mapexit"})
-      picture(engine + QString::fromLatin1(n) + QStringLiteral(".bmp"));
-    for (int k = 0; k < 3; ++k) picture(database + QStringLiteral("BGspr%1.bmp").arg(k));
-    for (int k = 1; k <= 8; ++k) picture(engine + QStringLiteral("ctab%1.bmp").arg(k));
-    for (int k = 1; k <= 8; ++k) picture(engine + QStringLiteral("ccap%1.bmp").arg(k));
-    for (int n = 0; n < features; ++n) {
-      feature_ = n;
-      picture(database + QStringLiteral("Banner%1.bmp").arg(n));
-    }
-    feature_ = -1;
-    picture(engine + QStringLiteral("shellbg.bmp"));
-    picture(engine + QStringLiteral("credits.bmp"));
+    picture(kLauncherBackground);
+    picture(kCreditsPicture);
   }
 
   void launchTarget(const Control& c, qsizetype line, const QString& key, const QString& target) {
@@ -308,7 +297,7 @@ class Checker {
   }
 
   void checkBannerFile(int slot) {
-    const Control c = control(QStringLiteral("Database\\Control\\gban%1.txt").arg(slot));
+    const Control c = control(bannerControlFile(slot));
     if (!c.read) return;
     if (findKey(c.lines, QStringLiteral("*1")) < 0) {
       problem(c.path, 0, QStringLiteral("entry *1 is missing"));
@@ -401,7 +390,7 @@ class Checker {
     for (const char* k : kMovieKeys) {
       const qsizetype at = findKey(c.lines, QLatin1String(k)) + 1;
       if (at <= 0 || at >= c.lines.size() || c.lines.at(at) == kNone) continue;
-      const QString path = QStringLiteral("Database\\Video\\") + c.lines.at(at);
+      const QString path = kMovieFolder + c.lines.at(at);
       if (!isFile(path)) {
         problem(c.path, int(at + 1), QStringLiteral("movie %1 is not on the disc").arg(shown(path)));
       } else if (const QString real = *disc_.resolve(path); !checkedMovies_.contains(real)) {
@@ -412,7 +401,7 @@ class Checker {
     }
     if (const qsizetype at = findKey(c.lines, QStringLiteral("*FeatureImage")) + 1;
         at > 0 && at < c.lines.size() && c.lines.at(at) != kNone) {
-      const QString path = QStringLiteral("Database\\Images\\") + c.lines.at(at);
+      const QString path = kDatabaseImages + c.lines.at(at);
       if (!isFile(path))
         problem(c.path, int(at + 1),
                 QStringLiteral("picture %1 is not on the disc: the window shows the stand-in picture").arg(shown(path)));

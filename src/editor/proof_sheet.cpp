@@ -11,6 +11,7 @@
 #include "control/feature_file.h"
 #include "control/settings.h"
 #include "launch/launch_target.h"
+#include "media/banners.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
 #include "base/picture/image_list.h"
@@ -18,22 +19,15 @@
 #include "base/scheduler.h"
 #include "stage/asset_loading.h"
 #include "stage/menu_ports.h"
+#include "stage/stage_pictures.h"
 #include "stage/stage_state.h"
 #include "window/feature_record.h"
+#include "window/movie_playback.h"
 #include "window/section_text.h"
 #include "window/text_layout.h"
 
 namespace vokt {
 namespace {
-
-// Where the window keeps the chosen feature's picture.
-constexpr int kFeaturePictureItem = 9;
-
-const char* const kCategoryNames[] = {"Demos", "Utilities", "Previews", "Strategies", "Xtras"};
-
-// The section tabs, by their place in the section mask.
-const char* const kTabNames[] = {"Demos",      "Patches",  "Utilities", "Maps",
-                                 "Interviews", "Strategy", "AV movie",  "Web link"};
 
 // The launcher sections: their place in the mask and the value their list comes from.
 struct LaunchList {
@@ -216,7 +210,7 @@ class SheetWriter {
     };
     panel(QStringLiteral("Introduction"), kIntroductionText);
     for (std::size_t k = 0; k < kSectionTexts.size(); ++k)
-      panel(QLatin1String(kTabNames[k]), kSectionTexts[k]);
+      panel(QLatin1String(kSectionTabNames[k]), kSectionTexts[k]);
   }
 
   void launchLists() {
@@ -228,7 +222,7 @@ class SheetWriter {
       const QStringList items = commaList(value);
       for (qsizetype i = 0; i < items.size(); i += 2) {
         rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
-                    .arg(QLatin1String(kTabNames[list.tab]), escaped(items.at(i)),
+                    .arg(QLatin1String(kSectionTabNames[std::size_t(list.tab)]), escaped(items.at(i)),
                          i + 1 < items.size() ? escaped(items.at(i + 1)) : QString(),
                          i + 1 < items.size() ? target(items.at(i + 1))
                                               : QStringLiteral("<span class=\"missing\">no target</span>"));
@@ -247,7 +241,7 @@ class SheetWriter {
     for (const Movie& movie : kMovies) {
       const QString value = m.*movie.value;
       if (value == kNone) continue;
-      const QString path = QStringLiteral("Database\\Video\\") + value;
+      const QString path = kMovieFolder + value;
       QString facts = QStringLiteral("<span class=\"missing\">missing</span>");
       if (const auto real = disc_.resolve(path); real && disc_.isFile(path))
         facts = escaped(QDir(disc_.root()).relativeFilePath(*real) + QStringLiteral(": ") +
@@ -275,19 +269,15 @@ class SheetWriter {
                                            : escaped(categories.join(QStringLiteral(", "))));
     problemList(n);
 
-    const QString images = QStringLiteral("Database\\Images\\");
     html_ += QStringLiteral("<div class=\"pictures\">");
     figure(QStringLiteral("Thumbnail"), [&](ImageItem& item) {
-      loadNamedPicture(m, item, images + QStringLiteral("ImageA%1.bmp").arg(n),
-                       QStringLiteral("*xpr%1").arg(n));
+      loadNamedPicture(m, item, pictures::kThumbnails.path(n), QStringLiteral("*xpr%1").arg(n));
     });
     figure(QStringLiteral("Under the pointer"), [&](ImageItem& item) {
-      loadNamedPicture(m, item, images + QStringLiteral("ImageB%1.bmp").arg(n),
-                       QStringLiteral("*xpr%1").arg(n));
+      loadNamedPicture(m, item, pictures::kLitThumbnails.path(n), QStringLiteral("*xpr%1").arg(n));
     });
-    figure(QStringLiteral("Banner"), [&](ImageItem& item) {
-      loadCornerKeyedPicture(m, item, images + QStringLiteral("Banner%1.bmp").arg(n));
-    });
+    figure(QStringLiteral("Banner"),
+           [&](ImageItem& item) { loadCornerKeyedPicture(m, item, pictures::kBanners.path(n)); });
     // The window reads the record as it does when the feature is chosen from its thumbnail.
     QString unread;
     if (!read || m.fbox.isEmpty()) {
@@ -309,9 +299,9 @@ class SheetWriter {
       return;
     }
     html_ += QStringLiteral("<p class=\"tabs\">Tabs: ");
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < int(kSectionTabNames.size()); ++k)
       if (m.SectionMask.size() > k && m.SectionMask[k] == u'1')
-        html_ += QStringLiteral("<span>%1</span>").arg(QLatin1String(kTabNames[k]));
+        html_ += QStringLiteral("<span>%1</span>").arg(QLatin1String(kSectionTabNames[std::size_t(k)]));
     html_ += QStringLiteral("</p>\n");
     texts();
     launchLists();
@@ -323,7 +313,7 @@ class SheetWriter {
   void adverts() {
     html_ += QStringLiteral("<section id=\"adverts\"><h2>Adverts</h2>\n");
     for (int slot = 1; slot <= 3; ++slot) {
-      const QString file = QStringLiteral("Database\\Control\\gban%1.txt").arg(slot);
+      const QString file = bannerControlFile(slot);
       QStringList lines;
       html_ += QStringLiteral("<h3>Slot %1</h3>").arg(slot);
       if (!menu_.guarded([&] { lines = loadControlList(disc_, file); })) {
@@ -364,8 +354,8 @@ class SheetWriter {
 
   void settings() {
     html_ += QStringLiteral("<section id=\"settings\"><h2>Settings</h2>\n");
-    keyTable(QStringLiteral("Engine\\Control\\Default.txt"), menu_.cfig);
-    keyTable(QStringLiteral("Engine\\Control\\Ctr.txt"), menu_.controlbox);
+    keyTable(kSettingsFile, menu_.cfig);
+    keyTable(kStageControlFile, menu_.controlbox);
     html_ += QStringLiteral("</section>\n");
   }
 

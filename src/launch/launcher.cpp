@@ -9,8 +9,8 @@
 namespace vokt {
 
 void mapztimerTimer(Menu& m) {
-  // The window has arrived at its first X of 30 or more; until then keep waiting.
-  if (m.WindowSprite.X < 30) return;
+  // Until the window has arrived, keep waiting.
+  if (m.WindowSprite.X < kWindowRestX) return;
   m.mapztimer.disable();
   m.setDXTimerEnabled(false);
   try {

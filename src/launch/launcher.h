@@ -21,9 +21,9 @@ constexpr int kLauncherButtonHeight = 57;
 // The launcher's background, drawn over the window's colour.
 inline const QString kLauncherBackground = QStringLiteral("Engine\\Images\\shellbg.bmp");
 
-// Every 100 ms while enabled: once the feature window has arrived (its X is 30 or more) the
-// timer disables itself, stops the stage and has the launcher shown. If the launcher could not
-// be shown the stage runs on.
+// Every 100 ms while enabled: once the feature window has arrived (its X is kWindowRestX or
+// more) the timer disables itself, stops the stage and has the launcher shown. If the launcher
+// could not be shown the stage runs on.
 void mapztimerTimer(Menu& m);
 
 // Where the launcher goes, in the main window's client coordinates: exactly where the frame

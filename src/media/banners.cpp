@@ -58,10 +58,12 @@ void pick(Menu& m, Slot slot) {
 
 }  // namespace
 
+QString bannerControlFile(int slot) { return QStringLiteral("Database\\Control\\gban%1.txt").arg(slot); }
+
 void LoadBanners(Menu& m) {
-  m.gban1ctl = loadControlList(m.disc, QStringLiteral("Database\\Control\\gban1.txt"));
-  m.gban2ctl = loadControlList(m.disc, QStringLiteral("Database\\Control\\gban2.txt"));
-  m.gban3ctl = loadControlList(m.disc, QStringLiteral("Database\\Control\\gban3.txt"));
+  m.gban1ctl = loadControlList(m.disc, bannerControlFile(1));
+  m.gban2ctl = loadControlList(m.disc, bannerControlFile(2));
+  m.gban3ctl = loadControlList(m.disc, bannerControlFile(3));
   m.BannerCount1 = entryCount(m.gban1ctl);
   m.BannerCount2 = entryCount(m.gban2ctl);
   m.BannerCount3 = entryCount(m.gban3ctl);

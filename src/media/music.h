@@ -9,8 +9,11 @@ namespace vokt {
 
 class Menu;
 
-// The folder of the music tracks, inside the disc.
+// The folder of the music tracks, inside the disc, and its two tracks: the first plays
+// unless the settings dialog chooses the second.
 inline const QString kMusicFolder = QStringLiteral("Engine/Audio/Music/");
+inline const QString kFirstTrack = QStringLiteral("track1.wav");
+inline const QString kSecondTrack = QStringLiteral("track2.wav");
 
 // Plays `MusicTrack` looped from `MusicPosition`. Whatever played before stops without its
 // position being kept. A track that cannot be played, or no sound device, plays nothing and

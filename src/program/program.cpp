@@ -74,7 +74,7 @@ void Program::DXDrawFinalize() {
 void Program::FormCreate() {
   Menu& m = menu;
   mainPos.setX(-800);
-  m.MusicTrack = QStringLiteral("track1.wav");
+  m.MusicTrack = kFirstTrack;
   m.MusicPosition = 0;
   m.MusicStarted = false;
   m.vahe.clear();

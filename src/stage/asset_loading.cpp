@@ -6,18 +6,12 @@
 #include "media/banners.h"
 #include "base/picture/bitmap.h"
 #include "base/error_report.h"
+#include "stage/stage_pictures.h"
 #include "stage/stage_state.h"
 
 namespace vokt {
 
 namespace {
-
-const QString kEngineImages = QStringLiteral("Engine\\Images\\");
-const QString kDatabaseImages = QStringLiteral("Database\\Images\\");
-
-QString numbered(const QString& folder, const char* stem, int n) {
-  return folder + QLatin1String(stem) + QString::number(n) + QStringLiteral(".bmp");
-}
 
 // How an item's colour key is chosen once its picture is in.
 enum class Keying {
@@ -33,6 +27,12 @@ void loadItem(Menu& m, ImageItem& item, const QString& path, Keying keying) {
     item.keyFromCorner();
   }
   item.restore();
+}
+
+// Loads every picture of a run into the list's items from `first` on.
+void loadRun(Menu& m, PictureList& list, int first, const StagePicture& run, int features, Keying keying) {
+  const QStringList paths = run.paths(features);
+  for (int i = 0; i < int(paths.size()); ++i) loadItem(m, list.item(first + i), paths[i], keying);
 }
 
 // A layout value is either a number or "-1", which asks for a random one.
@@ -123,7 +123,7 @@ void loadNamedPicture(Menu& m, ImageItem& item, const QString& path, const QStri
 
 void loadCornerKeyedPicture(Menu& m, ImageItem& item, const QString& path) { loadItem(m, item, path, Keying::Corner); }
 
-void LoadGridSurface(Menu& m) { m.GridSurface = loadBitmap(m.disc, kEngineImages + QStringLiteral("grid.bmp")); }
+void LoadGridSurface(Menu& m) { m.GridSurface = loadBitmap(m.disc, pictures::kGrid.path()); }
 
 void LoadStageAssets(Menu& m) {
   const auto layoutValue = [&m](const char* key) {
@@ -134,8 +134,8 @@ void LoadStageAssets(Menu& m) {
   const LayoutValue xmethod = layoutValue("*xmethod");
   const int features = std::clamp(m.FeatureCount, 0, kMaxFeatures);
 
-  m.botbar = loadBitmap(m.disc, kEngineImages + QStringLiteral("botbar.bmp"));
-  m.leftbar = loadBitmap(m.disc, kEngineImages + QStringLiteral("leftbar.bmp"));
+  m.botbar = loadBitmap(m.disc, pictures::kBottomBar.path());
+  m.leftbar = loadBitmap(m.disc, pictures::kLeftBar.path());
 
   // Without the grid its picture is never read, so a disc may leave it out.
   m.GridSurface = QImage();
@@ -145,42 +145,42 @@ void LoadStageAssets(Menu& m) {
     m.DXDraw.fill(0x808080);
   m.DXDraw.copy(m.GridSurface, 0, 0);
 
-  m.FrameSurface = loadBitmap(m.disc, kEngineImages + QStringLiteral("framebar.bmp"));
+  m.FrameSurface = loadBitmap(m.disc, pictures::kFrameBar.path());
   m.DXDraw1.copy(m.FrameSurface, 0, 0);
 
   // Both looks of a thumbnail share the feature's key.
   for (int n = 0; n < features; ++n)
-    loadNamedPicture(m, m.ImageList.item(n), numbered(kDatabaseImages, "ImageA", n),
+    loadNamedPicture(m, m.ImageList.item(n), pictures::kThumbnails.path(n),
                      QStringLiteral("*xpr") + QString::number(n));
   for (int n = 0; n < features; ++n)
-    loadNamedPicture(m, m.ImageList1.item(n), numbered(kDatabaseImages, "ImageB", n),
+    loadNamedPicture(m, m.ImageList1.item(n), pictures::kLitThumbnails.path(n),
                      QStringLiteral("*xpr") + QString::number(n));
   placeThumbnails(m, xmethod, ymethod);
 
-  for (int k = 0; k < 5; ++k)
-    loadItem(m, m.LabelList.item(k), numbered(kEngineImages, "HeaderA", k), Keying::List);
-  for (int k = 0; k < 5; ++k)
-    loadItem(m, m.LabelList.item(k + 5), numbered(kEngineImages, "HeaderB", k), Keying::List);
+  // The closed headers, then the open ones.
+  loadRun(m, m.LabelList, 0, pictures::kHeaders, features, Keying::List);
+  loadRun(m, m.LabelList, pictures::kHeaders.count, pictures::kOpenHeaders, features, Keying::List);
   for (int k = 0; k < 5; ++k) m.HeaderSprites[std::size_t(k)].place(15, 0, &m.LabelList.item(k));
 
   // The placeholder banner is keyed on black, the buttons and ornaments on white.
   m.Imagelist3.item(1).setTransparent(true);
   m.Imagelist3.item(1).setKey(0x000000);
+  // The feature picture's place holds the bottom swipe until a feature is chosen.
   static const struct {
-    const char* file;
+    const StagePicture& picture;
     Keying keying;
   } kWindowGroup[] = {
-      {"Engine\\Images\\Window.bmp", Keying::Corner}, {"Database\\Images\\th_yoshi.bmp", Keying::List},
-      {"Engine\\Images\\Ctrlbar.bmp", Keying::List},  {"Engine\\Images\\pause.bmp", Keying::List},
-      {"Engine\\Images\\rew.bmp", Keying::List},      {"Engine\\Images\\ffw.bmp", Keying::List},
-      {"Engine\\Images\\play.bmp", Keying::List},     {"Engine\\Images\\topswipe.bmp", Keying::List},
-      {"Engine\\Images\\botswipe.bmp", Keying::List}, {"Engine\\Images\\botswipe.bmp", Keying::List},
-      {"Engine\\Images\\stop.bmp", Keying::List},     {"Engine\\Images\\window2.bmp", Keying::Corner},
+      {pictures::kWindowFrame, Keying::Corner}, {pictures::kBannerPlaceholder, Keying::List},
+      {pictures::kControlBar, Keying::List},    {pictures::kPauseButton, Keying::List},
+      {pictures::kRewindButton, Keying::List},  {pictures::kForwardButton, Keying::List},
+      {pictures::kPlayButton, Keying::List},    {pictures::kTopSwipe, Keying::List},
+      {pictures::kBottomSwipe, Keying::List},   {pictures::kBottomSwipe, Keying::List},
+      {pictures::kStopButton, Keying::List},    {pictures::kWindowFrameWithoutMovie, Keying::Corner},
   };
   for (int i = 0; i < 12; ++i)
-    loadItem(m, m.Imagelist3.item(i), QString::fromLatin1(kWindowGroup[i].file), kWindowGroup[i].keying);
+    loadItem(m, m.Imagelist3.item(i), kWindowGroup[i].picture.path(), kWindowGroup[i].keying);
 
-  m.WindowSprite.Image = &m.Imagelist3.item(0);
+  m.WindowSprite.Image = &m.Imagelist3.item(kFrameWithMovieItem);
   m.BannerSprite.Image = &m.Imagelist3.item(1);
   m.CtrlBarSprite.Image = &m.Imagelist3.item(2);
   m.PauseSprite.Image = &m.Imagelist3.item(3);
@@ -189,24 +189,22 @@ void LoadStageAssets(Menu& m) {
   m.PlaySprite.Image = &m.Imagelist3.item(6);
   m.TopSwipeSprite.Image = &m.Imagelist3.item(7);
   m.BotSwipeSprite.Image = &m.Imagelist3.item(8);
-  m.FeatureImageSprite.Image = &m.Imagelist3.item(9);
+  m.FeatureImageSprite.Image = &m.Imagelist3.item(kFeaturePictureItem);
   m.StopSprite.Image = &m.Imagelist3.item(10);
 
   // The launcher's three buttons stay hidden for the whole run, but their pictures must exist.
-  m.bback = loadBitmap(m.disc, kEngineImages + QStringLiteral("mapback.bmp"));
-  m.bnext = loadBitmap(m.disc, kEngineImages + QStringLiteral("mapnext.bmp"));
-  m.bexit = loadBitmap(m.disc, kEngineImages + QStringLiteral("mapexit.bmp"));
+  m.bback = loadBitmap(m.disc, pictures::kLauncherBack.path());
+  m.bnext = loadBitmap(m.disc, pictures::kLauncherNext.path());
+  m.bexit = loadBitmap(m.disc, pictures::kLauncherExit.path());
 
-  for (int k = 0; k < 3; ++k)
-    loadNamedPicture(m, m.BGSpriteList.item(k), numbered(kDatabaseImages, "BGspr", k),
+  const QStringList backgroundSprites = pictures::kBgSprites.paths(features);
+  for (int k = 0; k < int(backgroundSprites.size()); ++k)
+    loadNamedPicture(m, m.BGSpriteList.item(k), backgroundSprites[k],
                      QStringLiteral("*bgxpr") + QString::number(k));
 
-  for (int k = 1; k <= 8; ++k)
-    loadItem(m, m.tablist.item(k - 1), numbered(kEngineImages, "ctab", k), Keying::Corner);
-  for (int k = 1; k <= 8; ++k)
-    loadItem(m, m.TabCapList.item(k - 1), numbered(kEngineImages, "ccap", k), Keying::Corner);
-  for (int n = 0; n < features; ++n)
-    loadItem(m, m.BannerList.item(n), numbered(kDatabaseImages, "Banner", n), Keying::Corner);
+  loadRun(m, m.tablist, 0, pictures::kTabs, features, Keying::Corner);
+  loadRun(m, m.TabCapList, 0, pictures::kTabCaptions, features, Keying::Corner);
+  loadRun(m, m.BannerList, 0, pictures::kBanners, features, Keying::Corner);
 
   // The banner picks draw from the generator between the thumbnails and the background
   // sprites; moving them would change every disc's layout.

@@ -15,8 +15,7 @@ namespace vokt {
 
 namespace {
 
-// The window's resting place is the first X of 30 or more; the text request waits for 33.
-constexpr int kWindowRestX = 30;
+// The window's text request waits for X 33, past its resting place (kWindowRestX).
 constexpr int kWindowTextX = 33;
 // A thumbnail falls or climbs this many pixels per frame.
 constexpr int kDropStep = 40;

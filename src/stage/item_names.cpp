@@ -12,9 +12,6 @@ namespace vokt {
 
 namespace {
 
-const char* const kSectionNames[8] = {"Demos",      "Patches",  "Utilities", "Maps",
-                                      "Interviews", "Strategy", "AV movie",  "Web link"};
-
 int featureCount(const Menu& m) { return std::clamp(m.FeatureCount, 0, kMaxFeatures); }
 
 QRect placeOf(const SpriteRec& sprite) { return {sprite.X, sprite.Y, sprite.width(), sprite.height()}; }
@@ -46,7 +43,8 @@ std::vector<NamedItem> StageItems(const Menu& m) {
     items.push_back({FeatureTitle(m, i), placeOf(m.FeatureSprites[std::size_t(i)])});
   for (int k = 0; k < 8; ++k)
     if (tabShown(m, k))
-      items.push_back({QString::fromLatin1(kSectionNames[k]), placeOf(m.TabSprites[std::size_t(k)])});
+      items.push_back(
+          {QString::fromLatin1(kSectionTabNames[std::size_t(k)]), placeOf(m.TabSprites[std::size_t(k)])});
   if (m.HasAVMovie) {
     const struct {
       const SpriteRec& sprite;

@@ -43,10 +43,6 @@ constexpr int kRowHeight = 4;
 constexpr int kRowCount = kPanelHeight / kRowHeight + 1;
 const QString kNoRow = QStringLiteral("*");
 
-const std::array<QString, 5> kHeaderNames = {QStringLiteral("Demos"), QStringLiteral("Utilities"),
-                                             QStringLiteral("Previews"), QStringLiteral("Strategies"),
-                                             QStringLiteral("Xtras")};
-
 const QFont& entryFont() {
   static const QFont font = [] {
     QFont f{QLatin1String(kEntryFontFamily)};
@@ -57,8 +53,8 @@ const QFont& entryFont() {
 }
 
 int headerIndex(const QString& name) {
-  for (int k = 0; k < int(kHeaderNames.size()); ++k)
-    if (kHeaderNames[std::size_t(k)] == name) return k;
+  for (int k = 0; k < int(kCategoryNames.size()); ++k)
+    if (name == QLatin1String(kCategoryNames[std::size_t(k)])) return k;
   return -1;
 }
 
@@ -135,7 +131,7 @@ void RedrawSidePanel(Menu& m) {
     const ImageItem& picture = m.LabelList.item(open ? k - 1 + 5 : k - 1);
     m.DXDraw1.draw(picture, kHeaderX, top);
     m.HeaderSprites[std::size_t(k - 1)].place(kHeaderX, top, &picture);
-    MarkPanelRows(m, top, top + kHeaderBand, kHeaderNames[std::size_t(k - 1)]);
+    MarkPanelRows(m, top, top + kHeaderBand, QString::fromLatin1(kCategoryNames[std::size_t(k - 1)]));
     if (open) {
       DrawCategoryEntries(m, k, kEntriesX, top + kHeaderStep);
       below += kEntryReserve * int(m.l[std::size_t(k - 1)].size());
@@ -149,8 +145,8 @@ void ChoosePanelRow(Menu& m, const QString& name) {
   const int header = headerIndex(name);
   if (header >= 0) {
     // A category the mask does not mention counts as closed.
-    if (m.PanelOpenMask.size() < int(kHeaderNames.size()))
-      m.PanelOpenMask = m.PanelOpenMask.leftJustified(qsizetype(kHeaderNames.size()), u'0');
+    if (m.PanelOpenMask.size() < int(kCategoryNames.size()))
+      m.PanelOpenMask = m.PanelOpenMask.leftJustified(qsizetype(kCategoryNames.size()), u'0');
     QChar& place = m.PanelOpenMask[header];
     place = place == u'1' ? u'0' : u'1';
     RedrawSidePanel(m);

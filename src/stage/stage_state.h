@@ -15,6 +15,7 @@
 #include "base/picture/image_list.h"
 #include "base/random.h"
 #include "base/scheduler.h"
+#include "media/music.h"
 
 namespace vokt {
 
@@ -35,6 +36,16 @@ constexpr int kPanelTop = 80;
 // The feature table holds one record per feature and the record after the last one, so a
 // disc may declare at most 26 features.
 constexpr int kMaxFeatures = 26;
+
+// The feature window slides in and rests at the first X of this or more it reaches. From
+// there it has arrived: its buttons come, its feature movie and its launcher may open.
+constexpr int kWindowRestX = 30;
+
+// Places in Imagelist3, the window group: the frame with room for the movie buttons
+// (Window.bmp), the chosen feature's picture, and the frame without them (window2.bmp).
+constexpr int kFrameWithMovieItem = 0;
+constexpr int kFeaturePictureItem = 9;
+constexpr int kFrameWithoutMovieItem = 11;
 
 // One placed picture. The two spare words are kept because every placing resets them.
 struct SpriteRec {
@@ -152,7 +163,7 @@ class Menu {
   QString DemoPath, PatchesPath, ToolsPath, MapsGif, StrategyGif, AVMoviePath, InterviewMoviePath, FeatureMovie,
       FeatureURL;
   QString BannerGif1, BannerGif2, BannerGif3, BannerLink1, BannerLink2, BannerLink3;
-  QString MusicTrack = QStringLiteral("track1.wav");
+  QString MusicTrack = kFirstTrack;
 
   // ---- Flags ---------------------------------------------------------------------------
   bool WindowIn = false;
@@ -181,7 +192,7 @@ class Menu {
   QStringList spritevert;  // home Y of each thumbnail
   QStringList commafy;     // items of the opened section's launch list
   QStringList gban1ctl, gban2ctl, gban3ctl;
-  CategoryLists l;         // l[0]..l[4]: Demos, Utilities, Previews, Strategies, Xtras
+  CategoryLists l;         // the side panel's categories, in the order of kCategoryNames
   QStringList vahe;        // scratch list
   QStringList textbox;     // working copy of the text panel's lines (never shown)
   TextPanel textbox2;      // the text panel

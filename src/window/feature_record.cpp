@@ -9,16 +9,13 @@
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
 #include "stage/menu_ports.h"
+#include "stage/stage_pictures.h"
 #include "window/movie_playback.h"
 #include "window/section_text.h"
 
 namespace vokt {
 
 namespace {
-
-constexpr int kFrameWithMovie = 0;      // Window.bmp: the frame with room for the movie buttons
-constexpr int kFrameWithoutMovie = 11;  // window2.bmp
-constexpr int kFeaturePictureItem = 9;
 
 // What a launcher section shows: its text, its launch list and the launcher's captions.
 struct LauncherSection {
@@ -80,8 +77,7 @@ void openLauncherSection(Menu& m, const LauncherSection& section, SectionOrigin 
 
 void LoadFeaturePicture(Menu& m) {
   ImageItem& item = m.Imagelist3.item(kFeaturePictureItem);
-  const QString path =
-      QStringLiteral("Database\\Images\\") + lookupValue(m.fbox, QStringLiteral("*FeatureImage"));
+  const QString path = kDatabaseImages + lookupValue(m.fbox, QStringLiteral("*FeatureImage"));
   QImage picture;
   if (m.disc.isFile(path)) {
     try {
@@ -117,7 +113,7 @@ void ReadFeatureRecord(Menu& m) {
   m.StrategyGif = readValue(m, "*StrategyGif", 5);
   m.AVMoviePath = readValue(m, "*AVMoviePath", 6);
   m.HasAVMovie = m.AVMoviePath != kNone;
-  m.WindowSprite.Image = &m.Imagelist3.item(m.HasAVMovie ? kFrameWithMovie : kFrameWithoutMovie);
+  m.WindowSprite.Image = &m.Imagelist3.item(m.HasAVMovie ? kFrameWithMovieItem : kFrameWithoutMovieItem);
   LoadFeaturePicture(m);
   m.FeatureURL = readValue(m, "*FeatureURL", 7);
 }

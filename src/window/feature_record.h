@@ -9,8 +9,8 @@ namespace vokt {
 void ReadFeatureRecord(Menu& m);
 void OpenSection(Menu& m, int k, SectionOrigin origin);
 void tabberTimer(Menu& m);
-// Loads "Database\Images\" + the record's picture, or the fallback picture, into the feature
-// picture's item, opaque.
+// Loads kDatabaseImages + the record's picture, or the fallback picture, into the feature
+// picture's item (kFeaturePictureItem), opaque.
 void LoadFeaturePicture(Menu& m);
 
 }  // namespace vokt

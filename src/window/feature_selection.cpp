@@ -15,8 +15,8 @@ namespace {
 constexpr int kHoverNothing = -1;
 constexpr int kHoverFeaturePicture = 104;
 
-// The window rests at the first X of 30 or more it reaches in its 4-pixel steps.
-bool arrived(const Menu& m) { return m.WindowSprite.X >= 30; }
+// The window has come to rest.
+bool arrived(const Menu& m) { return m.WindowSprite.X >= kWindowRestX; }
 // The window has wholly left the stage's left edge, so the next one may come in.
 bool offStage(const Menu& m) { return m.WindowSprite.X < -m.WindowSprite.width(); }
 

@@ -22,8 +22,6 @@ constexpr int kParkedX = -100;
 constexpr int kRewOffset = 176;
 constexpr int kPauseOffset = 218;
 constexpr int kPlayOffset = 219;
-// The window stands open.
-constexpr int kWindowInX = 30;
 
 void showPausePicture(Menu& m) {
   m.PlaySprite.X = kParkedX;
@@ -41,7 +39,7 @@ void parkPanel(Menu& m) {
 }
 
 void playPressed(Menu& m) {
-  if (m.FeatureMovie != kNone && m.FeatureImageSprite.X >= kWindowInX && !m.MovieOpen) {
+  if (m.FeatureMovie != kNone && m.FeatureImageSprite.X >= kWindowRestX && !m.MovieOpen) {
     OpenMovie(m, m.FeatureMovie);
   } else if (m.MovieOpen) {
     m.PlaySprite.X = kParkedX;
@@ -87,7 +85,7 @@ void OpenMovie(Menu& m, const QString& name) {
     m.MovieOpen = false;
     return;
   }
-  const QString path = QStringLiteral("Database\\Video\\") + name;
+  const QString path = kMovieFolder + name;
   const auto file = m.disc.isFile(path) ? m.disc.resolve(path) : std::nullopt;
   if (!file) {
     m.MovieOpen = false;

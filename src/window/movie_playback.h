@@ -9,13 +9,16 @@ namespace vokt {
 
 class Menu;
 
+// The folder of the features' movies, as the control files name it.
+inline const QString kMovieFolder = QStringLiteral("Database\\Video\\");
+
 // Hover codes of the control bar's buttons.
 constexpr int kHoverPlay = 100;
 constexpr int kHoverPause = 101;
 constexpr int kHoverRewind = 102;
 constexpr int kHoverFastForward = 103;
 
-// Opens "Database\Video\" + name and plays it in the panel; the music stops meanwhile. A name
+// Opens kMovieFolder + name and plays it in the panel; the music stops meanwhile. A name
 // of "*NONE" or a missing file opens nothing. A file that cannot be played is reported
 // (naming it and the reason), and the rest is skipped.
 void OpenMovie(Menu& m, const QString& name);

@@ -31,6 +31,11 @@ QRegion shownRegion(const QRegion& picture, int scale) {
   return shown;
 }
 
+QImage enlarged(const QImage& picture, int factor) {
+  if (factor == 1) return picture;
+  return picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 void copyEnlarged(const QImage& source, QRect from, QImage& target, QPoint to, int factor, QRect within) {
   from &= source.rect();
   if (from.isEmpty() || factor < 1) return;

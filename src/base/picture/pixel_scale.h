@@ -26,6 +26,10 @@ QRect shownRect(QRect picture, int scale);
 QRect pictureRect(QRect shown, int scale);
 QRegion shownRegion(const QRegion& picture, int scale);
 
+// The picture `factor` times larger, every pixel a square of factor x factor pixels; the
+// picture itself at factor 1.
+QImage enlarged(const QImage& picture, int factor);
+
 // Copies the box `from` of `source`, shown in `target` with its top left corner at `to` and
 // every pixel a square of factor x factor pixels, into the target, no further than `within`.
 // Both images hold 32-bit pixels.
