@@ -36,7 +36,9 @@ const QColor kSceneColour(0x5A, 0x5A, 0x5A);
 QRect moviePanelPlace(const VideoPanel& panel) { return QRect(panel.left, panel.top, 320, 240); }
 QRect textPanelPlace(const TextPanel& panel) { return QRect(121, panel.top, 519, 81); }
 
-QLabel* pictureLabel(QWidget* parent) {
+// A label that shows a bar's picture and follows the pointer over it (the side panel, the
+// bottom bar), so the window sees every move.
+QLabel* pointerTrackingLabel(QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setMouseTracking(true);
@@ -112,8 +114,8 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   // The keys go to this window; none of its parts takes the focus away from it.
   setFocusPolicy(Qt::StrongFocus);
 
-  leftbar_ = pictureLabel(this);
-  botbar_ = pictureLabel(this);
+  leftbar_ = pointerTrackingLabel(this);
+  botbar_ = pointerTrackingLabel(this);
   stage_ = new DrawAreaWidget(m.DXDraw, this);
   panel_ = new DrawAreaWidget(m.DXDraw1, this);
   credits_ = captionLabel(this, QStringLiteral("CREDITS     "));

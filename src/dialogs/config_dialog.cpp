@@ -118,7 +118,7 @@ ConfigDialog::ConfigDialog(Menu& m, VolumeControl& volume, QWidget* parent)
   setFixedSize(374, 193);
   setFont(dialogFont());
 
-  image1_ = pictureLabel(this, QRect(4, 4, 101, 187));
+  image1_ = passThroughPictureLabel(this, QRect(4, 4, 101, 187));
 
   auto* groupBox1 = new QGroupBox(QStringLiteral("Music"), this);
   groupBox1->setGeometry(112, 8, 257, 73);

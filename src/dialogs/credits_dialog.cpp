@@ -58,8 +58,8 @@ CreditsDialog::CreditsDialog(Menu& m, CreditsLinks links, QWidget* parent)
     : QWidget(parent, kDialogFlags), m_(m), steps_(m, std::move(links)) {
   setFixedSize(320, 240);
   closeOnEscape(this);
-  image3_ = pictureLabel(this, QRect(0, 0, 320, 240));
-  cimage_ = pictureLabel(this, QRect(0, 0, 320, 240));
+  image3_ = passThroughPictureLabel(this, QRect(0, 0, 320, 240));
+  cimage_ = passThroughPictureLabel(this, QRect(0, 0, 320, 240));
   image1_ = new HotArea(this, CreditsSteps::kImage1);
   image2_ = new HotArea(this, CreditsSteps::kImage2);
   image1_->onPress = [this](Qt::MouseButton button) { handle([this, button] { steps_.Image1MouseDown(button); }); };
@@ -114,7 +114,7 @@ MusicCreditsWindow::MusicCreditsWindow(Menu& m, CreditsLinks links, QWidget* par
   closeOnEscape(this);
   // The client area inside a frame of 358 x 452 on the desktop the design was drawn for.
   resize(350, 425);
-  image1_ = pictureLabel(this, QRect(-8, 0, 360, 425));
+  image1_ = passThroughPictureLabel(this, QRect(-8, 0, 360, 425));
   image2_ = new HotArea(this, QRect(48, 336, 273, 81));
   image2_->onClick = [this, &m, link = links.MusicLinkAddress] {
     m.guarded([&m, &link] { m.ports.shellOpen(link); });

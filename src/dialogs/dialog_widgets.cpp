@@ -65,7 +65,7 @@ class PictureLabel : public QLabel {
 
 }  // namespace
 
-QLabel* pictureLabel(QWidget* parent, QRect place) {
+QLabel* passThroughPictureLabel(QWidget* parent, QRect place) {
   auto* label = new PictureLabel(parent);
   label->setGeometry(place);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

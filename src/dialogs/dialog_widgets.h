@@ -23,7 +23,7 @@ QFont fittingFont(const QString& text, QSize box);
 void fitCaption(QAbstractButton& button);
 
 // A picture control at a place of a window; presses go through to the window beneath.
-QLabel* pictureLabel(QWidget* parent, QRect place);
+QLabel* passThroughPictureLabel(QWidget* parent, QRect place);
 
 // Shows a window laid out for 1x `scale` times larger: every part's place and lettering, and
 // the pictures of its picture controls pixel by pixel. The first call takes the window as it
