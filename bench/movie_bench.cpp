@@ -19,8 +19,8 @@
 
 #include "app/movie_panel.h"
 #include "base/movie_decoder.h"
-#include "platform/movie/movie_player.h"
 #include "base/program_volume.h"
+#include "platform/movie/movie_player.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
   });
 
   QStringList movies;
-  for (const QString& name : folder.entryList({QStringLiteral("*.avi"), QStringLiteral("*.mpg")}, QDir::Files))
+  for (const QString& name :
+       folder.entryList({QStringLiteral("*.avi"), QStringLiteral("*.mpg")}, QDir::Files))
     movies << folder.filePath(name);
   if (movies.isEmpty()) {
     std::fprintf(stderr, "no movies in %s\n", argv[1]);
@@ -83,13 +84,15 @@ int main(int argc, char** argv) {
   std::vector<double> firsts;
   for (int i = 0; i < 10; ++i) {
     player.close();
-    runUntil(player, [] { return false; }, 20);
+    runUntil(
+        player, [] { return false; }, 20);
     painted = 0;
     QElapsedTimer clock;
     clock.start();
     if (!player.open(movies[i % movies.size()]).isEmpty()) return 1;
     player.play();
-    runUntil(player, [&] { return painted > 0; }, 2000);
+    runUntil(
+        player, [&] { return painted > 0; }, 2000);
     firsts.push_back(double(clock.nsecsElapsed()) / 1e6);
   }
   std::sort(firsts.begin(), firsts.end());
@@ -111,7 +114,8 @@ int main(int argc, char** argv) {
   for (int i = 0; wall.elapsed() < seconds * 1000; ++i) {
     if (!player.open(movies[i % movies.size()]).isEmpty()) return 1;
     player.play();
-    runUntil(player, [&] { return player.atEnd(); }, int(seconds * 1000 - wall.elapsed()));
+    runUntil(
+        player, [&] { return player.atEnd(); }, int(seconds * 1000 - wall.elapsed()));
     collect();
   }
   const double cpu = cpuSeconds() - cpu0;

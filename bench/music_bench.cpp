@@ -7,27 +7,27 @@
 // Run it against a server with a null sink (bench/music.sh starts one). The position figure
 // records the sink's monitor with the server's recorder (parec) and is left out without it.
 
+#include <sndfile.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
-#include "media/music.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
 #include "base/scheduler.h"
+#include "media/music.h"
 #include "platform/sound/sound_output.h"
 #include "platform/sound/streaming_music_player.h"
 #include "stage/menu_ports.h"

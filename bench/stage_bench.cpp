@@ -30,12 +30,12 @@
 #include <thread>
 
 #include "app/main_window.h"
-#include "program/program.h"
-#include "base/picture/bitmap.h"
 #include "base/disc/disc_path.h"
-#include "platform/screen/draw_area_widget.h"
 #include "base/error_report.h"
+#include "base/picture/bitmap.h"
 #include "base/picture/pixel_scale.h"
+#include "platform/screen/draw_area_widget.h"
+#include "program/program.h"
 #include "stage/frame_loop.h"
 #include "stage/menu_ports.h"
 #include "stage/side_panel.h"
@@ -310,7 +310,8 @@ int main(int argc, char** argv) {
   }
   if (wholeFrameCount > 0) return wholeFrames(wholeFrameCount);
   g_imageDir.emplace();
-  g_image = vokt::test::makeImage(g_disc, g_imageDir->filePath(QStringLiteral("disc.iso")), vokt::test::ImageKind::Joliet);
+  g_image = vokt::test::makeImage(g_disc, g_imageDir->filePath(QStringLiteral("disc.iso")),
+                                  vokt::test::ImageKind::Joliet);
   int count = int(rest.size());
   benchmark::Initialize(&count, rest.data());
   benchmark::RunSpecifiedBenchmarks();

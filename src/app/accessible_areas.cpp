@@ -5,8 +5,8 @@
 #include <QHash>
 #include <QPointer>
 
-#include "platform/screen/draw_area_widget.h"
 #include "base/picture/pixel_scale.h"
+#include "platform/screen/draw_area_widget.h"
 
 namespace vokt {
 

@@ -34,7 +34,8 @@ void AppPorts::shellOpen(const QString& name) {
   std::shared_ptr<const DiscVolume> image = disc_->sharedVolume();
   (void)QtConcurrent::run([image, inside = name.mid(imageRoot.size())] {
     const QString copy = copyForLaunch(*image, inside, imageCopyRoot(*image));
-    QMetaObject::invokeMethod(qApp, [copy] { openWithDesktop(desktopUrl(copy)); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [copy] { openWithDesktop(desktopUrl(copy)); }, Qt::QueuedConnection);
   });
 }
 

@@ -7,8 +7,8 @@
 
 #include "app/launcher_window.h"
 #include "base/disc/disc_path.h"
-#include "platform/movie/movie_player.h"
 #include "base/program_volume.h"
+#include "platform/movie/movie_player.h"
 #include "platform/sound/streaming_music_player.h"
 #include "stage/menu_ports.h"
 

@@ -106,7 +106,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& curren
   QString reason;
   line.volume = openVolume(line.disc, &reason);
   if (!line.volume)
-    return fail(QStringLiteral("%1 is not a disc image or folder it can read (%2)").arg(line.disc, reason), false);
+    return fail(QStringLiteral("%1 is not a disc image or folder it can read (%2)").arg(line.disc, reason),
+                false);
   return line;
 }
 

@@ -21,7 +21,7 @@ namespace vokt {
 struct CommandLine {
   enum class Action { Menu, Check, Proof, Help, Version, Fail };
   Action action = Action::Menu;
-  QString disc;      // the disc root: a folder, or an image file
+  QString disc;  // the disc root: a folder, or an image file
   // The disc, opened; held while the program runs, so every reader shares an image's tree.
   std::shared_ptr<const DiscVolume> volume;
   QString proofOut;  // the file --proof writes

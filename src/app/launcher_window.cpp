@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "launch/launcher.h"
-#include "base/picture/bitmap.h"
-#include "platform/screen/click_filter.h"
 #include "base/error_report.h"
+#include "base/picture/bitmap.h"
 #include "base/picture/pixel_scale.h"
+#include "launch/launcher.h"
+#include "platform/screen/click_filter.h"
 #include "stage/stage_state.h"
 
 namespace vokt {

@@ -18,24 +18,24 @@
 #include "app/app_icon.h"
 #include "app/app_ports.h"
 #include "app/command_line.h"
-#include "editor/editor_commands.h"
+#include "app/launcher_window.h"
 #include "app/main_window.h"
 #include "app/movie_panel.h"
-#include "program/program.h"
 #include "app/splash_window.h"
+#include "base/background_pool.h"
+#include "base/movie_decoder.h"
+#include "base/picture/picture_prefetch.h"
+#include "base/program_volume.h"
 #include "control/settings.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/credits_dialog.h"
 #include "dialogs/dialog_widgets.h"
-#include "app/launcher_window.h"
-#include "base/background_pool.h"
-#include "platform/screen/draw_area_widget.h"
+#include "editor/editor_commands.h"
 #include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
-#include "base/movie_decoder.h"
 #include "platform/movie/movie_player.h"
-#include "base/picture/picture_prefetch.h"
-#include "base/program_volume.h"
+#include "platform/screen/draw_area_widget.h"
+#include "program/program.h"
 #include "stage/stage_pictures.h"
 #include "window/text_layout.h"
 
@@ -88,7 +88,8 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   // The fonts are read and the picture of a feature without one is drawn, also below the
   // display's priority.
   vokt::BackgroundPool background;
-  (void)background.run([] { return QFontMetrics(vokt::textPanelFont()).horizontalAdvance(QStringLiteral("Ag")); });
+  (void)background.run(
+      [] { return QFontMetrics(vokt::textPanelFont()).horizontalAdvance(QStringLiteral("Ag")); });
   QFuture<QImage> fallbackPicture = background.run(&fallbackFeaturePicture);
 
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(vokt::drawAppIcon(64))));
@@ -101,7 +102,8 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   vokt::Program program(root, vokt::settingsOverrides(root), scheduler, errors, ports);
   program.disc.setPrefetch(&prefetch);
   ports.setDisc(&program.disc);
-  program.splashPos = screenRect.center() - QPoint(vokt::Program::kClientWidth / 2, vokt::Program::kClientHeight / 2);
+  program.splashPos =
+      screenRect.center() - QPoint(vokt::Program::kClientWidth / 2, vokt::Program::kClientHeight / 2);
   const double refresh = screen ? screen->refreshRate() : 0.0;
   if (refresh >= 20.0 && refresh <= 500.0) scheduler.setFramePeriodUs(std::int64_t(1e6 / refresh));
 

@@ -10,14 +10,14 @@
 
 #include "app/accessible_areas.h"
 #include "app/movie_panel.h"
-#include "program/program.h"
+#include "base/picture/pixel_scale.h"
 #include "dialogs/dialog_widgets.h"
 #include "media/banners.h"
 #include "platform/screen/click_filter.h"
 #include "platform/screen/draw_area_widget.h"
 #include "platform/screen/gif_animation.h"
-#include "base/picture/pixel_scale.h"
 #include "platform/screen/screen_presenter.h"
+#include "program/program.h"
 #include "stage/frame_loop.h"
 #include "stage/item_names.h"
 #include "stage/keyboard.h"
@@ -106,8 +106,8 @@ class AdvertSlot : public QLabel {
 MainWindow::MainWindow(Program& program) : program_(program) {
   Menu& m = program.menu;
   setWindowTitle(QStringLiteral("Vokt: The Disc 2.99 - Disc 1"));
-  setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint |
-                 Qt::WindowTitleHint);
+  setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                 Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(kScene);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -167,7 +167,9 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     pointerMoved();
     handle([&m] { PointerLeftStage(m); });
   };
-  panel_->onMouseDown = [this, &m](Qt::MouseButton, int, int y) { handle([&m, y] { DXDraw1MouseDown(m, y); }); };
+  panel_->onMouseDown = [this, &m](Qt::MouseButton, int, int y) {
+    handle([&m, y] { DXDraw1MouseDown(m, y); });
+  };
   panel_->onClick = [this, &m] { handle([&m] { DXDraw1Click(m); }); };
 
   showBanners();
@@ -270,7 +272,8 @@ void MainWindow::showBanners() {
   for (int i = 0; i < 3; ++i) {
     AdvertSlot* slot = banners_[std::size_t(i)];
     // Named by where it leads, or by its picture's name when it leads nowhere.
-    const QString says = links[i].isEmpty() ? QFileInfo(QString(gifs[i]).replace(u'\\', u'/')).completeBaseName() : links[i];
+    const QString says =
+        links[i].isEmpty() ? QFileInfo(QString(gifs[i]).replace(u'\\', u'/')).completeBaseName() : links[i];
     slot->setAccessibleName(says.isEmpty() ? QStringLiteral("Advert %1").arg(i + 1)
                                            : QStringLiteral("Advert %1: %2").arg(i + 1).arg(says));
     // A GIF that is missing or does not decode leaves the slot empty; a click still works.

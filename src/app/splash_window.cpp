@@ -7,10 +7,10 @@
 #include <QResource>
 #include <QTimer>
 
-#include "program/program.h"
 #include "app/splash_picture.h"
 #include "base/picture/pixel_scale.h"
 #include "platform/screen/click_filter.h"
+#include "program/program.h"
 
 namespace vokt {
 

@@ -4,9 +4,7 @@
 
 namespace vokt {
 
-void failCannotOpen(const QString& path) {
-  throw DiscError(QStringLiteral("Cannot open file %1").arg(path));
-}
+void failCannotOpen(const QString& path) { throw DiscError(QStringLiteral("Cannot open file %1").arg(path)); }
 
 void failListIndex(qsizetype index) {
   throw DiscError(QStringLiteral("List index out of bounds (%1)").arg(index));
@@ -39,12 +37,11 @@ int toInteger(const QString& value) {
   if (i >= n) failInteger(value);
   qint64 result = 0;
   for (; i < n; ++i) {
-    const int digit = QChar(value[i]).isDigit() && value[i].unicode() < 128
-                          ? value[i].unicode() - '0'
-                          : (base == 16 && value[i].toLower() >= QLatin1Char('a') &&
-                             value[i].toLower() <= QLatin1Char('f'))
-                                ? value[i].toLower().unicode() - 'a' + 10
-                                : -1;
+    const int digit =
+        QChar(value[i]).isDigit() && value[i].unicode() < 128 ? value[i].unicode() - '0'
+        : (base == 16 && value[i].toLower() >= QLatin1Char('a') && value[i].toLower() <= QLatin1Char('f'))
+            ? value[i].toLower().unicode() - 'a' + 10
+            : -1;
     if (digit < 0) failInteger(value);
     result = result * base + digit;
     if (result > qint64(std::numeric_limits<int>::max()) + 1) failInteger(value);

@@ -13,10 +13,9 @@ class MusicPlayer {
  public:
   virtual ~MusicPlayer() = default;
   // Stops whatever plays (its position is lost), then opens `file` (a resolved path, see
-  // disc_path.h; empty when the track is not on the disc) and plays it looped from `byteOffset`, clamped to the wave
-  // data and aligned down to a whole sample frame; the end of the data is its start. Returns
-  // false, quietly, when the file cannot be played or there is no sound device: then nothing
-  // plays.
+  // disc_path.h; empty when the track is not on the disc) and plays it looped from `byteOffset`, clamped to
+  // the wave data and aligned down to a whole sample frame; the end of the data is its start. Returns false,
+  // quietly, when the file cannot be played or there is no sound device: then nothing plays.
   virtual bool play(const QString& file, std::int64_t byteOffset) = 0;
   // Stops the music and returns the byte offset of the sound last heard; nothing when no
   // music was playing.

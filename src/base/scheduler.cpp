@@ -92,7 +92,8 @@ void Scheduler::advanceUs(std::int64_t us) {
     IntervalTimer* next = nullptr;
     for (IntervalTimer* t : timers_)
       if (t->enabled_ && t->dueUs_ <= target && (!next || t->dueUs_ < next->dueUs_)) next = t;
-    const bool frameFirst = frameTicking() && !framesResting_ && frameDueUs_ <= target && (!next || frameDueUs_ < next->dueUs_);
+    const bool frameFirst =
+        frameTicking() && !framesResting_ && frameDueUs_ <= target && (!next || frameDueUs_ < next->dueUs_);
     if (frameFirst) {
       nowUs_ = std::max(nowUs_, frameDueUs_);
       frameDueUs_ += framePeriodUs_;

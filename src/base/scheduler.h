@@ -76,7 +76,9 @@ class Scheduler {
   bool frameTimerEnabled() const { return frameEnabled_; }
   void setActive(bool active);
   bool active() const { return active_; }
-  void setFramePeriodUs(std::int64_t periodUs) { framePeriodUs_ = periodUs > 0 ? periodUs : kDefaultFramePeriodUs; }
+  void setFramePeriodUs(std::int64_t periodUs) {
+    framePeriodUs_ = periodUs > 0 ? periodUs : kDefaultFramePeriodUs;
+  }
   std::int64_t framePeriodUs() const { return framePeriodUs_; }
   bool frameTicking() const { return frameEnabled_ && active_; }
 

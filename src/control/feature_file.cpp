@@ -1,8 +1,8 @@
 #include "control/feature_file.h"
 
-#include "control/control_list.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
+#include "control/control_list.h"
 
 namespace vokt {
 

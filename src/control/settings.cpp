@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "control/control_list.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
+#include "control/control_list.h"
 #include "stage/stage_state.h"
 
 namespace vokt {
@@ -18,7 +18,8 @@ QStringList settingsOverrides(const QString& discRoot) {
 #else
   QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
   if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
-  const QString atRoot = DiscPaths(discRoot).resolve(QStringLiteral("vokt.tmp"))
+  const QString atRoot = DiscPaths(discRoot)
+                             .resolve(QStringLiteral("vokt.tmp"))
                              .value_or(QDir(discRoot).absoluteFilePath(QStringLiteral("vokt.tmp")));
   return {config + QStringLiteral("/vokt/vokt.tmp"), atRoot};
 #endif

@@ -1,7 +1,6 @@
 #include "dialogs/config_dialog.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,13 +11,14 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
+#include <algorithm>
 
+#include "base/error_report.h"
+#include "base/program_volume.h"
 #include "control/control_list.h"
 #include "dialogs/close_on_escape.h"
 #include "dialogs/dialog_widgets.h"
 #include "media/music.h"
-#include "base/error_report.h"
-#include "base/program_volume.h"
 #include "stage/asset_loading.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
@@ -52,9 +52,15 @@ void ConfigSteps::selectMusic(MusicChoice choice) {
   if (choice == music_) return;
   music_ = choice;
   switch (choice) {
-    case MusicChoice::Off: RadioButton3Click(); break;
-    case MusicChoice::Somber: rb2Click(); break;
-    case MusicChoice::Faster: rb1Click(); break;
+    case MusicChoice::Off:
+      RadioButton3Click();
+      break;
+    case MusicChoice::Somber:
+      rb2Click();
+      break;
+    case MusicChoice::Faster:
+      rb1Click();
+      break;
   }
 }
 
@@ -162,7 +168,8 @@ ConfigDialog::ConfigDialog(Menu& m, VolumeControl& volume, QWidget* parent)
     connect(button, &QRadioButton::toggled, this, [this, choice = choice](bool on) {
       if (on) handle([this, choice] { steps_.selectMusic(choice); });
     });
-  connect(slider1_, &QSlider::valueChanged, this, [this](int value) { handle([this, value] { steps_.moveSlider(value); }); });
+  connect(slider1_, &QSlider::valueChanged, this,
+          [this](int value) { handle([this, value] { steps_.moveSlider(value); }); });
   connect(checkBox2_, &QCheckBox::toggled, this,
           [this](bool on) { handle([this, on] { steps_.setRemoveBackground(on); }); });
   connect(checkBox3_, &QCheckBox::toggled, this,
@@ -178,9 +185,12 @@ ConfigDialog::ConfigDialog(Menu& m, VolumeControl& volume, QWidget* parent)
 
 QRadioButton* ConfigDialog::musicButton(MusicChoice choice) const {
   switch (choice) {
-    case MusicChoice::Off: return radioButton3_;
-    case MusicChoice::Somber: return rb2_;
-    case MusicChoice::Faster: break;
+    case MusicChoice::Off:
+      return radioButton3_;
+    case MusicChoice::Somber:
+      return rb2_;
+    case MusicChoice::Faster:
+      break;
   }
   return rb1_;
 }
@@ -211,9 +221,9 @@ void ConfigDialog::handle(const std::function<void()>& handler) {
 
 // The widgets show the steps' states; setting them raises nothing.
 void ConfigDialog::sync() {
-  const QSignalBlocker blocks[] = {QSignalBlocker(radioButton3_), QSignalBlocker(rb2_), QSignalBlocker(rb1_),
-                                   QSignalBlocker(slider1_), QSignalBlocker(checkBox2_),
-                                   QSignalBlocker(checkBox3_)};
+  const QSignalBlocker blocks[] = {QSignalBlocker(radioButton3_), QSignalBlocker(rb2_),
+                                   QSignalBlocker(rb1_),          QSignalBlocker(slider1_),
+                                   QSignalBlocker(checkBox2_),    QSignalBlocker(checkBox3_)};
   musicButton(steps_.music())->setChecked(true);
   slider1_->setValue(steps_.slider());
   checkBox2_->setChecked(steps_.removeBackground());

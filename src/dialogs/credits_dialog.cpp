@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "base/picture/bitmap.h"
 #include "dialogs/close_on_escape.h"
 #include "dialogs/dialog_widgets.h"
-#include "base/picture/bitmap.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_pictures.h"
 #include "stage/stage_state.h"
@@ -62,7 +62,9 @@ CreditsDialog::CreditsDialog(Menu& m, CreditsLinks links, QWidget* parent)
   cimage_ = passThroughPictureLabel(this, QRect(0, 0, 320, 240));
   image1_ = new HotArea(this, CreditsSteps::kImage1);
   image2_ = new HotArea(this, CreditsSteps::kImage2);
-  image1_->onPress = [this](Qt::MouseButton button) { handle([this, button] { steps_.Image1MouseDown(button); }); };
+  image1_->onPress = [this](Qt::MouseButton button) {
+    handle([this, button] { steps_.Image1MouseDown(button); });
+  };
   image2_->onClick = [this] { handle([this] { steps_.Image2Click(); }); };
   sync();
   centreOnScreen(*this);

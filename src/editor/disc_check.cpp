@@ -5,11 +5,13 @@
 #include <QImage>
 #include <QImageReader>
 #include <QSet>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
 
+#include "base/disc/disc_path.h"
+#include "base/error_report.h"
+#include "base/picture/bitmap.h"
 #include "control/control_list.h"
 #include "control/feature_file.h"
 #include "control/settings.h"
@@ -17,9 +19,6 @@
 #include "launch/launcher.h"
 #include "media/banners.h"
 #include "media/music.h"
-#include "base/picture/bitmap.h"
-#include "base/disc/disc_path.h"
-#include "base/error_report.h"
 #include "platform/movie/movie_source.h"
 #include "platform/sound/wave_file.h"
 #include "stage/side_panel.h"
@@ -32,11 +31,11 @@ namespace vokt {
 namespace {
 
 // Keys whose value is the next line.
-const char* const kFeatureValueKeys[] = {"*FeatureTitle",  "*Demo Path",          "*Patches Path",
-                                         "*Tools Path",    "*MapsGif",            "*StrategyGif",
-                                         "*InterviewMoviePath", "*AVMoviePath",   "*FeatureMovie",
-                                         "*FeatureImage",  "*FeatureURL"};
-const char* const kLaunchListKeys[] = {"*Demo Path", "*Patches Path", "*Tools Path", "*MapsGif", "*StrategyGif"};
+const char* const kFeatureValueKeys[] = {
+    "*FeatureTitle",       "*Demo Path",   "*Patches Path", "*Tools Path",   "*MapsGif",   "*StrategyGif",
+    "*InterviewMoviePath", "*AVMoviePath", "*FeatureMovie", "*FeatureImage", "*FeatureURL"};
+const char* const kLaunchListKeys[] = {"*Demo Path", "*Patches Path", "*Tools Path", "*MapsGif",
+                                       "*StrategyGif"};
 const char* const kMovieKeys[] = {"*InterviewMoviePath", "*AVMoviePath", "*FeatureMovie"};
 
 // The banner slots are 130 x 30; the GIF is stretched to them.
@@ -46,11 +45,13 @@ constexpr QSize kAdvertSize(130, 30);
 // answers, so the check and the player agree: the file opens and its first picture decodes.
 QString movieFault(std::unique_ptr<DiscFile> file) {
   MovieSource movie;
-  if (QString refusal = movie.open(std::move(file)); !refusal.isEmpty()) return QStringLiteral("the movie cannot be played: ") + refusal;
+  if (QString refusal = movie.open(std::move(file)); !refusal.isEmpty())
+    return QStringLiteral("the movie cannot be played: ") + refusal;
   if (!movie.hasVideo()) return {};
   movie.setAudioWanted(false);
   MovieFrame frame;
-  if (movie.nextFrame(frame) != MovieSource::Step::Got) return QStringLiteral("the movie has no picture that decodes");
+  if (movie.nextFrame(frame) != MovieSource::Step::Got)
+    return QStringLiteral("the movie has no picture that decodes");
   return {};
 }
 
@@ -178,7 +179,8 @@ class Checker {
     if (!at) return;
     const QString& v = c.lines.at(*at);
     if (v != QStringLiteral("opaque") && !isColourName(v))
-      problem(c.path, int(*at + 1), QStringLiteral("%1 is \"%2\", neither \"opaque\" nor a colour name").arg(key, v));
+      problem(c.path, int(*at + 1),
+              QStringLiteral("%1 is \"%2\", neither \"opaque\" nor a colour name").arg(key, v));
   }
 
   int checkStageControl() {
@@ -214,12 +216,16 @@ class Checker {
         const QString& title = c.lines.at(*at);
         if (const int over = panelTitleOverflow(title); over > 0)
           problem(c.path, int(*at + 1),
-                  QStringLiteral("the title \"%1\" is %2 pixels too wide for the side panel").arg(title).arg(over));
+                  QStringLiteral("the title \"%1\" is %2 pixels too wide for the side panel")
+                      .arg(title)
+                      .arg(over));
       }
       bool listed = false;
       for (const QStringList& list : lists)
         for (const QString& entry : list) listed = listed || entry.mid(1, 2).toInt() == n;
-      if (!listed) problem(c.path, 0, QStringLiteral("the feature stands in no category: the side panel does not list it"));
+      if (!listed)
+        problem(c.path, 0,
+                QStringLiteral("the feature stands in no category: the side panel does not list it"));
     }
     feature_ = -1;
     for (std::size_t k = 0; k < kCategoryNames.size(); ++k)
@@ -259,9 +265,11 @@ class Checker {
     if (target.isEmpty() || isLaunchAddress(target)) return;
     const QString path = QStringLiteral("Exes/") + target;
     if (DiscPaths::climbsAboveRoot(path))
-      problem(c.path, int(line + 1), QStringLiteral("%1: launch target %2 leads out of the disc").arg(key, path));
+      problem(c.path, int(line + 1),
+              QStringLiteral("%1: launch target %2 leads out of the disc").arg(key, path));
     else if (!isFile(path))
-      problem(c.path, int(line + 1), QStringLiteral("%1: launch target %2 is not on the disc").arg(key, path));
+      problem(c.path, int(line + 1),
+              QStringLiteral("%1: launch target %2 is not on the disc").arg(key, path));
   }
 
   // Every frame decodes and has the slot's size.
@@ -288,8 +296,11 @@ class Checker {
         return;
       }
       if (image.size() != kAdvertSize) {
-        problem(gif, 0, QStringLiteral("frame %1 is %2 x %3; the advert slots are 130 x 30")
-                            .arg(frame).arg(image.width()).arg(image.height()));
+        problem(gif, 0,
+                QStringLiteral("frame %1 is %2 x %3; the advert slots are 130 x 30")
+                    .arg(frame)
+                    .arg(image.width())
+                    .arg(image.height()));
         return;
       }
       if (!reader.canRead()) return;
@@ -337,8 +348,11 @@ class Checker {
     }
     const int bits = wave->bitsPerSample();
     if (wave->formatTag() != 1 || wave->channels() != 1 || (bits != 8 && bits != 16))
-      problem(path, 0, QStringLiteral("not mono 8- or 16-bit PCM (format %1, %2 channels, %3 bits)")
-                           .arg(wave->formatTag()).arg(wave->channels()).arg(bits));
+      problem(path, 0,
+              QStringLiteral("not mono 8- or 16-bit PCM (format %1, %2 channels, %3 bits)")
+                  .arg(wave->formatTag())
+                  .arg(wave->channels())
+                  .arg(bits));
   }
 
   void checkTextBlock(const Control& c, const TextBlockKeys& block) {
@@ -358,12 +372,13 @@ class Checker {
     const qsizetype shownLines = panelLines(text).size();
     if (shownLines >= kTextPanelScrollLines)
       note(c.path, int(b + 1),
-              QStringLiteral("the %1 text takes %2 lines of the text panel, which shows %3 without its scroll bar")
-                  .arg(QString::fromLatin1(block.request) == QStringLiteral("init")
-                           ? QStringLiteral("introduction")
-                           : QString::fromLatin1(block.request))
-                  .arg(shownLines)
-                  .arg(kTextPanelScrollLines - 1));
+           QStringLiteral(
+               "the %1 text takes %2 lines of the text panel, which shows %3 without its scroll bar")
+               .arg(QString::fromLatin1(block.request) == QStringLiteral("init")
+                        ? QStringLiteral("introduction")
+                        : QString::fromLatin1(block.request))
+               .arg(shownLines)
+               .arg(kTextPanelScrollLines - 1));
   }
 
   void checkFeatureWindow(int n) {
@@ -383,7 +398,8 @@ class Checker {
         problem(c.path, int(at + 1), QStringLiteral("%1: the name %2 has no target").arg(key, items.last()));
       for (qsizetype i = 1; i < items.size(); i += 2) {
         if (items.at(i).isEmpty())
-          problem(c.path, int(at + 1), QStringLiteral("%1: the name %2 has an empty target").arg(key, items.at(i - 1)));
+          problem(c.path, int(at + 1),
+                  QStringLiteral("%1: the name %2 has an empty target").arg(key, items.at(i - 1)));
         launchTarget(c, at, key, items.at(i));
       }
     }
@@ -404,7 +420,8 @@ class Checker {
       const QString path = kDatabaseImages + c.lines.at(at);
       if (!isFile(path))
         problem(c.path, int(at + 1),
-                QStringLiteral("picture %1 is not on the disc: the window shows the stand-in picture").arg(shown(path)));
+                QStringLiteral("picture %1 is not on the disc: the window shows the stand-in picture")
+                    .arg(shown(path)));
       else
         picture(path);
     }

@@ -9,8 +9,8 @@ namespace vokt {
 
 // One problem, at the file (and the line of a control file) where an editor would fix it.
 struct DiscProblem {
-  QString path;      // relative to the disc root, '/' between names; the name on the disc where it exists
-  int line = 0;      // line of a control file, from 1; 0 when the whole file is meant
+  QString path;  // relative to the disc root, '/' between names; the name on the disc where it exists
+  int line = 0;  // line of a control file, from 1; 0 when the whole file is meant
   QString message;
   int feature = -1;  // the feature the problem belongs to; -1 for the disc as a whole
   // Worth an editor's look but no fault: the reader sees everything (a text that needs the

@@ -2,8 +2,8 @@
 
 #include <QSaveFile>
 
-#include "editor/proof_sheet.h"
 #include "editor/disc_check.h"
+#include "editor/proof_sheet.h"
 
 namespace vokt {
 

@@ -6,17 +6,17 @@
 #include <algorithm>
 #include <functional>
 
-#include "control/control_list.h"
-#include "editor/disc_check.h"
-#include "control/feature_file.h"
-#include "control/settings.h"
-#include "launch/launch_target.h"
-#include "media/banners.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
 #include "base/picture/image_list.h"
-#include "platform/movie/movie_source.h"
 #include "base/scheduler.h"
+#include "control/control_list.h"
+#include "control/feature_file.h"
+#include "control/settings.h"
+#include "editor/disc_check.h"
+#include "launch/launch_target.h"
+#include "media/banners.h"
+#include "platform/movie/movie_source.h"
 #include "stage/asset_loading.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_pictures.h"
@@ -250,9 +250,9 @@ class SheetWriter {
                   .arg(QLatin1String(movie.role), escaped(value), facts);
     }
     if (rows.isEmpty()) return;
-    html_ +=
-        QStringLiteral("<h3>Movies</h3><table><tr><th>Role</th><th>File</th><th>On the disc</th></tr>%1</table>\n")
-            .arg(rows);
+    html_ += QStringLiteral(
+                 "<h3>Movies</h3><table><tr><th>Role</th><th>File</th><th>On the disc</th></tr>%1</table>\n")
+                 .arg(rows);
   }
 
   void feature(int n) {

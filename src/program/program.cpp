@@ -1,10 +1,10 @@
 #include "program/program.h"
 
+#include "base/error_report.h"
 #include "control/feature_file.h"
 #include "control/settings.h"
 #include "launch/launcher.h"
 #include "media/music.h"
-#include "base/error_report.h"
 #include "stage/asset_loading.h"
 #include "stage/frame_loop.h"
 #include "stage/menu_ports.h"
@@ -16,8 +16,8 @@
 
 namespace vokt {
 
-Program::Program(const QString& discRoot, const QStringList& overrides, Scheduler& scheduler_, ErrorSink& errors,
-                 MenuPorts& ports)
+Program::Program(const QString& discRoot, const QStringList& overrides, Scheduler& scheduler_,
+                 ErrorSink& errors, MenuPorts& ports)
     : scheduler(scheduler_),
       disc(discRoot),
       menu(scheduler_, disc, errors, ports),
@@ -96,7 +96,8 @@ void Program::FormCreate() {
   if (m.ReducedMotion) PlaceThumbnailsToFit(m);
   // Palette tables only matter on 256-colour displays; ours are true colour.
   m.spritevert.clear();
-  for (int i = 0; i < m.FeatureCount; ++i) m.spritevert.append(QString::number(m.FeatureSprites[std::size_t(i)].Y));
+  for (int i = 0; i < m.FeatureCount; ++i)
+    m.spritevert.append(QString::number(m.FeatureSprites[std::size_t(i)].Y));
 }
 
 void Program::DXTimerActivate() {

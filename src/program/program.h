@@ -22,8 +22,8 @@ class Program {
   static constexpr int kClientWidth = 639;
   static constexpr int kClientHeight = 482;
 
-  Program(const QString& discRoot, const QStringList& settingsOverrides, Scheduler& scheduler, ErrorSink& errors,
-          MenuPorts& ports);
+  Program(const QString& discRoot, const QStringList& settingsOverrides, Scheduler& scheduler,
+          ErrorSink& errors, MenuPorts& ports);
 
   Scheduler& scheduler;
   DiscPaths disc;

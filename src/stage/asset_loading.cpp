@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/error_report.h"
+#include "base/picture/bitmap.h"
 #include "control/control_list.h"
 #include "media/banners.h"
-#include "base/picture/bitmap.h"
-#include "base/error_report.h"
 #include "stage/stage_pictures.h"
 #include "stage/stage_state.h"
 
@@ -121,7 +121,9 @@ void loadNamedPicture(Menu& m, ImageItem& item, const QString& path, const QStri
   item.restore();
 }
 
-void loadCornerKeyedPicture(Menu& m, ImageItem& item, const QString& path) { loadItem(m, item, path, Keying::Corner); }
+void loadCornerKeyedPicture(Menu& m, ImageItem& item, const QString& path) {
+  loadItem(m, item, path, Keying::Corner);
+}
 
 void LoadGridSurface(Menu& m) { m.GridSurface = loadBitmap(m.disc, pictures::kGrid.path()); }
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "control/control_list.h"
 #include "base/error_report.h"
+#include "control/control_list.h"
 #include "stage/keyboard.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
@@ -164,7 +164,8 @@ using MotionSnapshot = std::vector<int>;
 MotionSnapshot snapshot(const Menu& m, int N) {
   MotionSnapshot at;
   at.reserve(std::size_t(2 * N + 8));
-  for (int i = 0; i < N; ++i) at.insert(at.end(), {m.FeatureSprites[std::size_t(i)].X, m.FeatureSprites[std::size_t(i)].Y});
+  for (int i = 0; i < N; ++i)
+    at.insert(at.end(), {m.FeatureSprites[std::size_t(i)].X, m.FeatureSprites[std::size_t(i)].Y});
   for (const SpriteRec& b : m.BgSprites) at.insert(at.end(), {b.X, b.Y});
   at.insert(at.end(), {m.WindowSprite.X, m.BannerSprite.X});
   return at;
@@ -308,13 +309,13 @@ FrameState frameStateOf(const Menu& m) {
   for (const SpriteRec& s : m.BgSprites) add(s);
   for (const SpriteRec& s : m.TabSprites) add(s);
   for (const SpriteRec& s : m.TabCaptionSprites) add(s);
-  for (const SpriteRec* s : {&m.PlaySprite, &m.BannerSprite, &m.CtrlBarSprite, &m.PauseSprite, &m.StopSprite,
-                             &m.WindowSprite, &m.RewSprite, &m.FfwSprite, &m.TopSwipeSprite, &m.BotSwipeSprite,
-                             &m.FeatureImageSprite})
+  for (const SpriteRec* s :
+       {&m.PlaySprite, &m.BannerSprite, &m.CtrlBarSprite, &m.PauseSprite, &m.StopSprite, &m.WindowSprite,
+        &m.RewSprite, &m.FfwSprite, &m.TopSwipeSprite, &m.BotSwipeSprite, &m.FeatureImageSprite})
     add(*s);
-  state.values.insert(state.values.end(),
-                      {m.ScrollSpeed, m.HoverFeature, m.HoverTarget, m.videopanel.left, m.PointerOnFeature,
-                       m.WindowClosing, m.WindowTextShown, m.PanelDirty, m.decellerator.enabled(), m.texter.enabled()});
+  state.values.insert(state.values.end(), {m.ScrollSpeed, m.HoverFeature, m.HoverTarget, m.videopanel.left,
+                                           m.PointerOnFeature, m.WindowClosing, m.WindowTextShown,
+                                           m.PanelDirty, m.decellerator.enabled(), m.texter.enabled()});
   return state;
 }
 

@@ -8,9 +8,9 @@ namespace vokt {
 class ImageItem;
 class Menu;
 
-void DXTimerTimer(Menu& m);                     // one frame
-void DXDrawMouseMove(Menu& m, int x, int y);    // the pointer moves over the stage
-void PointerLeftStage(Menu& m);                 // over the window background, left bar, bottom bar or side panel
+void DXTimerTimer(Menu& m);                   // one frame
+void DXDrawMouseMove(Menu& m, int x, int y);  // the pointer moves over the stage
+void PointerLeftStage(Menu& m);  // over the window background, left bar, bottom bar or side panel
 void decelleratorTimer(Menu& m);
 void PlaceMovieButtons(Menu& m);
 

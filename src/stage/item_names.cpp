@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/error_report.h"
 #include "control/control_list.h"
 #include "control/feature_file.h"
-#include "base/error_report.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <array>
 
+#include "base/error_report.h"
 #include "control/control_list.h"
 #include "control/feature_file.h"
-#include "base/error_report.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
 #include "window/feature_selection.h"

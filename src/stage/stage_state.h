@@ -10,11 +10,11 @@
 #include <array>
 #include <cstdint>
 
-#include "control/feature_file.h"
 #include "base/picture/draw_area.h"
 #include "base/picture/image_list.h"
 #include "base/random.h"
 #include "base/scheduler.h"
+#include "control/feature_file.h"
 #include "media/music.h"
 
 namespace vokt {
@@ -127,14 +127,14 @@ class Menu {
       FfwSprite, TopSwipeSprite, BotSwipeSprite, FeatureImageSprite;
 
   // ---- Picture lists ---------------------------------------------------------------------
-  PictureList ImageList{40};                     // ImageA<n>: thumbnails
-  PictureList ImageList1{41};                    // ImageB<n>: thumbnails under the pointer
-  PictureList LabelList{31, true, 0xFFFFFF};     // HeaderA/B: category headers
-  PictureList Imagelist3{40, true, 0xFFFFFF};    // window, banner placeholder, buttons, feature picture
-  PictureList BGSpriteList{38};                  // BGspr<k>
-  PictureList tablist{39, true, 0xFFFFFF};       // ctab<k>
-  PictureList TabCapList{30, true, 0xFFFFFF};    // ccap<k>
-  PictureList BannerList{39, true, 0xFFFFFF};    // Banner<n>
+  PictureList ImageList{40};                   // ImageA<n>: thumbnails
+  PictureList ImageList1{41};                  // ImageB<n>: thumbnails under the pointer
+  PictureList LabelList{31, true, 0xFFFFFF};   // HeaderA/B: category headers
+  PictureList Imagelist3{40, true, 0xFFFFFF};  // window, banner placeholder, buttons, feature picture
+  PictureList BGSpriteList{38};                // BGspr<k>
+  PictureList tablist{39, true, 0xFFFFFF};     // ctab<k>
+  PictureList TabCapList{30, true, 0xFFFFFF};  // ccap<k>
+  PictureList BannerList{39, true, 0xFFFFFF};  // Banner<n>
 
   // ---- Surfaces and drawing areas ------------------------------------------------------
   QImage GridSurface;   // grid.bmp when UseGrid was set at loading
@@ -160,8 +160,8 @@ class Menu {
   QString SectionMask;
   QString PanelOpenMask = QStringLiteral("00000");
   QString FeatureKindCode;
-  QString DemoPath, PatchesPath, ToolsPath, MapsGif, StrategyGif, AVMoviePath, InterviewMoviePath, FeatureMovie,
-      FeatureURL;
+  QString DemoPath, PatchesPath, ToolsPath, MapsGif, StrategyGif, AVMoviePath, InterviewMoviePath,
+      FeatureMovie, FeatureURL;
   QString BannerGif1, BannerGif2, BannerGif3, BannerLink1, BannerLink2, BannerLink3;
   QString MusicTrack = kFirstTrack;
 
@@ -192,13 +192,13 @@ class Menu {
   QStringList spritevert;  // home Y of each thumbnail
   QStringList commafy;     // items of the opened section's launch list
   QStringList gban1ctl, gban2ctl, gban3ctl;
-  CategoryLists l;         // the side panel's categories, in the order of kCategoryNames
-  QStringList vahe;        // scratch list
-  QStringList textbox;     // working copy of the text panel's lines (never shown)
-  TextPanel textbox2;      // the text panel
+  CategoryLists l;      // the side panel's categories, in the order of kCategoryNames
+  QStringList vahe;     // scratch list
+  QStringList textbox;  // working copy of the text panel's lines (never shown)
+  TextPanel textbox2;   // the text panel
   QString monthlabel, yearlabel;
   VideoPanel videopanel;
-  LauncherLists maps;      // the launcher window's captions and lists
+  LauncherLists maps;  // the launcher window's captions and lists
 
   // ---- Timers (all disabled at creation) -------------------------------------------------
   IntervalTimer decellerator{scheduler, 100};

@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "base/disc/disc_path.h"
+#include "base/error_report.h"
+#include "base/picture/bitmap.h"
 #include "control/control_list.h"
 #include "control/feature_file.h"
 #include "launch/launch_target.h"
-#include "base/picture/bitmap.h"
-#include "base/disc/disc_path.h"
-#include "base/error_report.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_pictures.h"
 #include "window/movie_playback.h"

@@ -1,9 +1,9 @@
 #include "window/movie_playback.h"
 
-#include "control/feature_file.h"
-#include "media/music.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
+#include "control/feature_file.h"
+#include "media/music.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
 #include "window/feature_selection.h"

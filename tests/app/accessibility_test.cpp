@@ -10,11 +10,11 @@
 #include <QLabel>
 
 #include "app/main_window.h"
-#include "program/program.h"
-#include "control/control_list.h"
 #include "base/disc/disc_path.h"
-#include "platform/screen/draw_area_widget.h"
 #include "base/error_report.h"
+#include "control/control_list.h"
+#include "platform/screen/draw_area_widget.h"
+#include "program/program.h"
 #include "stage/menu_ports.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"

@@ -89,8 +89,12 @@ TEST(CommandLine, MistakesExitWithStatusTwoAndOpenNoWindow) {
        true},
       {{missing}, unreadable.arg(missing, QStringLiteral("no such file or folder")), false},
       {{file}, unreadable.arg(file, QStringLiteral("no ISO 9660 volume found")), false},
-      {{QStringLiteral("--check"), missing}, unreadable.arg(missing, QStringLiteral("no such file or folder")), false},
-      {{truncated}, unreadable.arg(truncated, QStringLiteral("the image ends before its root folder")), false},
+      {{QStringLiteral("--check"), missing},
+       unreadable.arg(missing, QStringLiteral("no such file or folder")),
+       false},
+      {{truncated},
+       unreadable.arg(truncated, QStringLiteral("the image ends before its root folder")),
+       false},
       {{QStringLiteral("--proof"), dir.filePath(QStringLiteral("out.html")), cue},
        unreadable.arg(cue, QStringLiteral("its data file gone.bin is not there")),
        false},
@@ -203,7 +207,8 @@ TEST(CommandLine, CheckAndProofOfAnImageSayWhatTheFolderSays) {
   ASSERT_TRUE(folderSheet.contains(QLatin1String("mpeg1video")));
   for (const auto kind : {test::ImageKind::Joliet, test::ImageKind::Mode1Raw}) {
     const QString image = test::makeImage(
-        kSampleDisc, dir.filePath(kind == test::ImageKind::Joliet ? QStringLiteral("s.iso") : QStringLiteral("s.cue")),
+        kSampleDisc,
+        dir.filePath(kind == test::ImageKind::Joliet ? QStringLiteral("s.iso") : QStringLiteral("s.cue")),
         kind);
     SCOPED_TRACE(image.toStdString());
     const Outcome onImage = vokt({QStringLiteral("--check"), image});
@@ -211,7 +216,8 @@ TEST(CommandLine, CheckAndProofOfAnImageSayWhatTheFolderSays) {
     EXPECT_EQ(onImage.out, QString(check.out).replace(kSampleDisc, image));
     const QString imageSheet = dir.filePath(QStringLiteral("image.html"));
     ASSERT_EQ(vokt({QStringLiteral("--proof"), imageSheet, image}).status, 0);
-    EXPECT_EQ(QString::fromUtf8(test::readFile(imageSheet)), QString(folderSheet).replace(kSampleDisc, image));
+    EXPECT_EQ(QString::fromUtf8(test::readFile(imageSheet)),
+              QString(folderSheet).replace(kSampleDisc, image));
   }
 }
 

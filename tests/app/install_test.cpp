@@ -102,7 +102,9 @@ TEST_F(Installed, DesktopEntryIsValidAndOpensFolders) {
   QFile file(entry);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-  for (const char* line : {"Exec=vokt %f", "MimeType=inode/directory;application/x-cd-image;application/x-cue;", "Categories=Game;", "Icon=vokt"})
+  for (const char* line :
+       {"Exec=vokt %f", "MimeType=inode/directory;application/x-cd-image;application/x-cue;",
+        "Categories=Game;", "Icon=vokt"})
     EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
 }
 

@@ -13,10 +13,10 @@
 #include <QScrollBar>
 #include <cstdlib>
 
-#include "app/main_window.h"
-#include "program/program.h"
 #include "app/launcher_window.h"
+#include "app/main_window.h"
 #include "platform/screen/draw_area_widget.h"
+#include "program/program.h"
 #include "stage/asset_loading.h"
 #include "stage/frame_loop.h"
 #include "stage/side_panel.h"

@@ -1,4 +1,4 @@
-#include "launch/launcher.h"
+#include "app/launcher_window.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <vector>
 
-#include "app/launcher_window.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
 #include "base/scheduler.h"
+#include "launch/launcher.h"
 #include "stage/menu_ports.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
@@ -27,7 +27,6 @@ QStringList lines(const std::vector<const char*>& items) {
   for (const char* item : items) result << QString::fromUtf8(item);
   return result;
 }
-
 
 // A menu whose feature window has arrived, a main window at (100, 50) on the screen and the
 // launcher placed from it. The fade takes no time unless a test says otherwise.

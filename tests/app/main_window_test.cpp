@@ -17,12 +17,12 @@
 #include <iterator>
 
 #include "app/movie_panel.h"
-#include "program/program.h"
 #include "platform/screen/draw_area_widget.h"
 #include "platform/screen/gif_animation.h"
-#include "support/test_program.h"
-#include "support/mouse.h"
+#include "program/program.h"
 #include "support/fixtures.h"
+#include "support/mouse.h"
+#include "support/test_program.h"
 
 namespace vokt::test {
 namespace {
@@ -35,8 +35,8 @@ void settle() {
 // when it is shown again, each frame for its own delay on the program's clock; one that has
 // played its last loop stays finished.
 TEST(MainWindow, AdvertsPauseWhileMinimised) {
-  QFile gif(
-      test::fixturesDir() + QStringLiteral("/gif-test-suite-ancell/animation.gif"));  // four frames, looping
+  QFile gif(test::fixturesDir() +
+            QStringLiteral("/gif-test-suite-ancell/animation.gif"));  // four frames, looping
   VOKT_NEEDS_FIXTURES(gif.open(QIODevice::ReadOnly), gif.fileName().toStdString());
   FixtureDisc disc;
   disc.makeMinimal(1);
@@ -183,7 +183,8 @@ TEST(MainWindow, ShownLargerEveryPartAndThePointerKeepTheirPlaces) {
     const QPointF last(scale - 1, scale - 1);
     sendMouse(window.stage(), QEvent::MouseMove, Qt::NoButton, QPointF(200, 100) * scale + last);
     EXPECT_EQ(QPoint(t.m.MouseX, t.m.MouseY), QPoint(200, 100)) << scale;
-    clickWith(window.sidePanel(), Qt::LeftButton, QPointF(10, 37) * scale + last, QPointF(10, 37) * scale + last);
+    clickWith(window.sidePanel(), Qt::LeftButton, QPointF(10, 37) * scale + last,
+              QPointF(10, 37) * scale + last);
     EXPECT_EQ(t.m.PanelClickY, 37) << scale;
   }
 }

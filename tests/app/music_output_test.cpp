@@ -3,8 +3,6 @@
 // position on. With none, nothing plays, nothing waits and the menu's steps still run. The
 // same test passes both ways.
 
-#include "platform/sound/streaming_music_player.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,10 +13,11 @@
 #include <functional>
 #include <memory>
 
-#include "program/program.h"
 #include "base/error_report.h"
 #include "base/program_volume.h"
 #include "platform/sound/sound_output.h"
+#include "platform/sound/streaming_music_player.h"
+#include "program/program.h"
 #include "stage/menu_ports.h"
 #include "support/event_loop.h"
 #include "support/recording_ports.h"

@@ -18,7 +18,8 @@ TEST(Startup, MinimalDiscLoadsWithoutErrors) {
   EXPECT_TRUE(t.m.InitTextMode);
   EXPECT_EQ(t.m.PanelOpenMask, QStringLiteral("00000"));
   ASSERT_EQ(t.m.spritevert.size(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(t.m.spritevert[i], QString::number(t.m.FeatureSprites[std::size_t(i)].Y));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(t.m.spritevert[i], QString::number(t.m.FeatureSprites[std::size_t(i)].Y));
 }
 
 // The splash hands its place to the main window 5000 ms after the first activation.
@@ -147,9 +148,12 @@ TEST(Startup, BrokenDiscReportsOnceAndGoesOn) {
       {"no Ctr.txt", [](FixtureDisc& d) { d.remove(QStringLiteral("Engine/Control/Ctr.txt")); },
        "Cannot open file Engine\\Control\\Ctr.txt"},
       {"key on the last line",
-       [](FixtureDisc& d) { d.writeLines(QStringLiteral("Engine/Control/Ctr.txt"), {QStringLiteral("*month")}); },
+       [](FixtureDisc& d) {
+         d.writeLines(QStringLiteral("Engine/Control/Ctr.txt"), {QStringLiteral("*month")});
+       },
        "List index out of bounds (1)"},
-      {"count no number", [](FixtureDisc& d) { d.setControl(QStringLiteral("*spritecount"), QStringLiteral("lots")); },
+      {"count no number",
+       [](FixtureDisc& d) { d.setControl(QStringLiteral("*spritecount"), QStringLiteral("lots")); },
        "'lots' is not a valid integer value"},
   };
   for (const Case& c : cases) {

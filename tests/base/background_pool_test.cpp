@@ -26,7 +26,8 @@ TEST(BackgroundPool, WorkRunsBelowTheProgramAndIsWaitedFor) {
   // which keeps its own priority.
   QSemaphore release;
   QList<QFuture<void>> held;
-  for (int i = 0; i < QThread::idealThreadCount(); ++i) held.append(pool.run([&release] { release.acquire(); }));
+  for (int i = 0; i < QThread::idealThreadCount(); ++i)
+    held.append(pool.run([&release] { release.acquire(); }));
   auto taken = pool.run([] { return QThread::currentThread(); });
   EXPECT_EQ(taken.result(), QThread::currentThread());
 #ifdef __linux__

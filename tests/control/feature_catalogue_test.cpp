@@ -6,9 +6,9 @@
 #include <cstring>
 #include <map>
 
-#include "control/feature_file.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
+#include "control/feature_file.h"
 
 namespace vokt {
 namespace {

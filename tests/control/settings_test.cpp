@@ -1,9 +1,11 @@
+#include "control/settings.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include "control/settings.h"
 #include "support/test_program.h"
 
 namespace vokt::test {
@@ -12,47 +14,67 @@ namespace {
 // The settings and the stage control file on a disc, read as the creation handler reads them.
 struct SettingsCase {
   const char* name;
-  QStringList defaults;         // Engine\Control\Default.txt (empty: no file)
-  QStringList ctr;              // Engine\Control\Ctr.txt (empty: no file)
-  const char* error;            // expected report, "" for none
+  QStringList defaults;  // Engine\Control\Default.txt (empty: no file)
+  QStringList ctr;       // Engine\Control\Ctr.txt (empty: no file)
+  const char* error;     // expected report, "" for none
   bool musicOff;
   bool useGrid;
   int featureCount;
 };
 
 QStringList goodCtr(const QString& count = QStringLiteral("2")) {
-  return {QStringLiteral("*month"), QStringLiteral("May"), QStringLiteral("*spritecount"), count,
-          QStringLiteral("*year"), QStringLiteral("1999"), QStringLiteral("*bgspriteson"), QStringLiteral("yes")};
+  return {QStringLiteral("*month"),       QStringLiteral("May"),
+          QStringLiteral("*spritecount"), count,
+          QStringLiteral("*year"),        QStringLiteral("1999"),
+          QStringLiteral("*bgspriteson"), QStringLiteral("yes")};
 }
 
 TEST(LoadControlFiles, ReadsSettingsAndStageControlInOrder) {
-  const QStringList musicGrid = {QStringLiteral("*CDMUSIC"), QStringLiteral("yes"), QStringLiteral("*USEGRID"),
-                                 QStringLiteral("yes"), QStringLiteral("*INTBROWSER"), QStringLiteral("no")};
+  const QStringList musicGrid = {QStringLiteral("*CDMUSIC"),    QStringLiteral("yes"),
+                                 QStringLiteral("*USEGRID"),    QStringLiteral("yes"),
+                                 QStringLiteral("*INTBROWSER"), QStringLiteral("no")};
   const SettingsCase cases[] = {
       {"both on", musicGrid, goodCtr(), "", false, true, 2},
       {"values are case-sensitive",
        {QStringLiteral("*CDMUSIC"), QStringLiteral("Yes"), QStringLiteral("*USEGRID"), QStringLiteral("yes "),
         QStringLiteral("*INTBROWSER"), QStringLiteral("no")},
-       goodCtr(), "", true, false, 2},
+       goodCtr(),
+       "",
+       true,
+       false,
+       2},
       {"keys ignore case",
        {QStringLiteral("*cdmusic"), QStringLiteral("yes"), QStringLiteral("*UseGrid"), QStringLiteral("yes"),
         QStringLiteral("*intbrowser"), QStringLiteral("no")},
-       goodCtr(), "", false, true, 2},
+       goodCtr(),
+       "",
+       false,
+       true,
+       2},
       // A missing key reads the first line: "yes" switches the music on.
       {"missing key reads the first line",
-       {QStringLiteral("yes"), QStringLiteral("*USEGRID"), QStringLiteral("yes"), QStringLiteral("*INTBROWSER"),
-        QStringLiteral("x")},
-       goodCtr(), "", false, true, 2},
+       {QStringLiteral("yes"), QStringLiteral("*USEGRID"), QStringLiteral("yes"),
+        QStringLiteral("*INTBROWSER"), QStringLiteral("x")},
+       goodCtr(),
+       "",
+       false,
+       true,
+       2},
       {"no settings file", {}, goodCtr(), "Cannot open file Engine\\Control\\Default.txt", false, false, 0},
       {"no stage control file", musicGrid, {}, "Cannot open file Engine\\Control\\Ctr.txt", false, true, 0},
-      {"key on the last line", musicGrid, {QStringLiteral("*month"), QStringLiteral("May"), QStringLiteral("*spritecount")},
-       "List index out of bounds (3)", false, true, 0},
-      {"count is no number", musicGrid, goodCtr(QStringLiteral("two")), "'two' is not a valid integer value", false,
-       true, 0},
+      {"key on the last line",
+       musicGrid,
+       {QStringLiteral("*month"), QStringLiteral("May"), QStringLiteral("*spritecount")},
+       "List index out of bounds (3)",
+       false,
+       true,
+       0},
+      {"count is no number", musicGrid, goodCtr(QStringLiteral("two")), "'two' is not a valid integer value",
+       false, true, 0},
       {"count beyond the feature table", musicGrid, goodCtr(QStringLiteral("27")),
        "Sprite count 27 is outside 0 to 26", false, true, 0},
-      {"negative count", musicGrid, goodCtr(QStringLiteral("-1")), "Sprite count -1 is outside 0 to 26", false, true,
-       0},
+      {"negative count", musicGrid, goodCtr(QStringLiteral("-1")), "Sprite count -1 is outside 0 to 26",
+       false, true, 0},
       {"largest count", musicGrid, goodCtr(QStringLiteral("26")), "", false, true, 26},
   };
   for (const SettingsCase& c : cases) {
@@ -72,8 +94,9 @@ TEST(LoadControlFiles, ReadsSettingsAndStageControlInOrder) {
 
 TEST(LoadControlFiles, FirstOverrideFoundWinsAndFilesAreNeverMerged) {
   FixtureDisc disc;
-  disc.writeLines(QStringLiteral("Engine/Control/Default.txt"),
-                  {QStringLiteral("*CDMUSIC"), QStringLiteral("yes"), QStringLiteral("*USEGRID"), QStringLiteral("yes")});
+  disc.writeLines(
+      QStringLiteral("Engine/Control/Default.txt"),
+      {QStringLiteral("*CDMUSIC"), QStringLiteral("yes"), QStringLiteral("*USEGRID"), QStringLiteral("yes")});
   disc.writeLines(QStringLiteral("Engine/Control/Ctr.txt"), goodCtr());
   QTemporaryDir home;
   const QString first = home.filePath(QStringLiteral("first.tmp"));

@@ -59,7 +59,7 @@ TEST(ConfigDialog, ShowingReadsTheWaveVolumeAndWritesItBackEqual) {
   } cases[] = {
       {0, {40000, 20000}, 117, {117 * 256, 117 * 256}, 1},  // 60000 / 512 = 117.2
       {0, {65535, 65535}, 255, {65280, 65280}, 1},
-      {0, {511, 0}, 0, {511, 0}, 0},           // reads as 0: the slider already shows it
+      {0, {511, 0}, 0, {511, 0}, 0},                  // reads as 0: the slider already shows it
       {117, {30000, 30000}, 117, {30000, 30000}, 0},  // same value: nothing is written
       {200, {0, 0}, 0, {0, 0}, 1},
   };
@@ -96,12 +96,16 @@ TEST(ConfigDialog, BackgroundBoxRoundTripThroughTheSettings) {
   const struct {
     const char* name;
     QStringList cfig;
-    bool boxOnShow;           // checked when shown
-    QStringList afterCheck;   // the settings after the reader checks the box
-    QStringList afterClear;   // and then clears it
+    bool boxOnShow;          // checked when shown
+    QStringList afterCheck;  // the settings after the reader checks the box
+    QStringList afterClear;  // and then clears it
   } cases[] = {
       {"grid on", {cd, kYes, grid, kYes}, false, {cd, kYes, grid, kNo}, {cd, kYes, grid, kYes}},
-      {"other case", {cd, kYes, grid, QStringLiteral("Yes")}, true, {cd, kYes, grid, kNo}, {cd, kYes, grid, kYes}},
+      {"other case",
+       {cd, kYes, grid, QStringLiteral("Yes")},
+       true,
+       {cd, kYes, grid, kNo},
+       {cd, kYes, grid, kYes}},
       {"trailing blank", {grid, QStringLiteral("yes ")}, true, {grid, kNo}, {grid, kYes}},
       // An absent key reads the first line; the choice is added at the end.
       {"absent key", {cd, kYes}, true, {cd, kYes, grid, kNo}, {cd, kYes, grid, kYes}},
@@ -166,7 +170,8 @@ TEST(ConfigDialog, StageBackgroundFollowsTheBoxOnTheNextFrame) {
     Fixture f(c.settings);
     const QString gridPath = QStringLiteral("Engine/Images/grid.bmp");
     if (QLatin1String(c.gridFile) == QLatin1String("remove")) f.disc.remove(gridPath);
-    if (QLatin1String(c.gridFile) == QLatin1String("broken")) f.disc.write(gridPath, QStringLiteral("BM not a picture"));
+    if (QLatin1String(c.gridFile) == QLatin1String("broken"))
+      f.disc.write(gridPath, QStringLiteral("BM not a picture"));
     auto corner = [&] {
       f.t->frames(1);
       return f.m().DXDraw.front().pixel(517, 439) & 0xFFFFFFu;
@@ -194,10 +199,14 @@ TEST(ConfigDialog, MusicChoicesWithTheMusicOffInTheSettings) {
       {{MC::Faster}, {}, true, QStringLiteral("track1.wav")},
       {{MC::Somber}, {QStringLiteral("startMusic")}, false, QStringLiteral("track2.wav")},
       {{MC::Somber, MC::Somber}, {QStringLiteral("startMusic")}, false, QStringLiteral("track2.wav")},
-      {{MC::Somber, MC::Faster}, {QStringLiteral("startMusic"), QStringLiteral("startMusic")}, false,
+      {{MC::Somber, MC::Faster},
+       {QStringLiteral("startMusic"), QStringLiteral("startMusic")},
+       false,
        QStringLiteral("track1.wav")},
       {{MC::Off}, {QStringLiteral("stopMusic")}, true, QStringLiteral("track1.wav")},
-      {{MC::Off, MC::Off, MC::Faster}, {QStringLiteral("stopMusic"), QStringLiteral("startMusic")}, false,
+      {{MC::Off, MC::Off, MC::Faster},
+       {QStringLiteral("stopMusic"), QStringLiteral("startMusic")},
+       false,
        QStringLiteral("track1.wav")},
   };
   for (const auto& c : cases) {
@@ -266,13 +275,19 @@ TEST(ConfigDialog, WidgetsAtTheirPlaces) {
       {groups.value(0), QStringLiteral("Music"), {112, 8, 257, 73}},
       {dialog.musicButton(MusicChoice::Off), QStringLiteral("Music off."), {8, 13, 145, 17}},
       {dialog.musicButton(MusicChoice::Somber), QStringLiteral("Somber arty music."), {8, 30, 153, 17}},
-      {dialog.musicButton(MusicChoice::Faster), QStringLiteral("Faster weird artsy music."), {8, 48, 137, 17}},
+      {dialog.musicButton(MusicChoice::Faster),
+       QStringLiteral("Faster weird artsy music."),
+       {8, 48, 137, 17}},
       {dialog.musicCreditsButton(), QStringLiteral("Music Credits ."), {168, 16, 81, 33}},
       {groups.value(1), QStringLiteral("Music Volume"), {112, 80, 257, 41}},
       {dialog.slider(), QString(), {5, 12, 244, 24}},
       {groups.value(2), QStringLiteral("Display / Direct-X"), {112, 120, 257, 65}},
-      {dialog.removeBackgroundBox(), QStringLiteral("Remove Scroller Background (Faster)."), {8, 16, 209, 17}},
-      {dialog.accelerationBox(), QStringLiteral("Use Direct-X Hardware Acceleration (If avail.)"), {8, 32, 233, 17}},
+      {dialog.removeBackgroundBox(),
+       QStringLiteral("Remove Scroller Background (Faster)."),
+       {8, 16, 209, 17}},
+      {dialog.accelerationBox(),
+       QStringLiteral("Use Direct-X Hardware Acceleration (If avail.)"),
+       {8, 32, 233, 17}},
   };
   for (const auto& c : controls) {
     ASSERT_NE(c.widget, nullptr) << c.caption.toStdString();

@@ -4,16 +4,16 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QSlider>
 
 #include "app/main_window.h"
+#include "base/program_volume.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_widgets.h"
-#include "base/program_volume.h"
 #include "support/test_program.h"
 
 namespace vokt::test {
@@ -25,7 +25,8 @@ void pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
   QApplication::sendEvent(widget, &event);
 }
 
-const CreditsLinks kLinks{QStringLiteral("https://credits.example/"), QStringLiteral("https://music.example/")};
+const CreditsLinks kLinks{QStringLiteral("https://credits.example/"),
+                          QStringLiteral("https://music.example/")};
 const QString kOpenCredits = QStringLiteral("shellOpen https://credits.example/");
 const QString kOpenMusic = QStringLiteral("shellOpen https://music.example/");
 
@@ -43,13 +44,14 @@ struct Fixture {
 // Sends a press (and, for a click, the release) of a button to a widget at a point of it.
 void press(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
            QPoint at = {5, 5}) {
-  QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), widget->mapToGlobal(QPointF(at)), button, button, modifiers);
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), widget->mapToGlobal(QPointF(at)), button, button,
+                   modifiers);
   QApplication::sendEvent(widget, &down);
 }
 void click(QWidget* widget, QPoint at = {5, 5}, Qt::MouseButton button = Qt::LeftButton) {
   press(widget, button, Qt::NoModifier, at);
-  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), widget->mapToGlobal(QPointF(at)), button, Qt::NoButton,
-                 Qt::NoModifier);
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), widget->mapToGlobal(QPointF(at)), button,
+                 Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(widget, &up);
 }
 
@@ -64,11 +66,17 @@ TEST(CreditsDialog, FirstHotAreaByButton) {
   } cases[] = {
       {"left", {{Qt::LeftButton, Qt::NoModifier}}, false, {kOpenCredits}},
       {"left with shift", {{Qt::LeftButton, Qt::ShiftModifier}}, false, {kOpenCredits}},
-      {"left with control and alt", {{Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier}}, false, {kOpenCredits}},
+      {"left with control and alt",
+       {{Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier}},
+       false,
+       {kOpenCredits}},
       {"right", {{Qt::RightButton, Qt::NoModifier}}, true, {}},
       {"middle", {{Qt::MiddleButton, Qt::NoModifier}}, true, {}},
       {"right twice", {{Qt::RightButton, Qt::NoModifier}, {Qt::RightButton, Qt::NoModifier}}, true, {}},
-      {"right, then left", {{Qt::RightButton, Qt::NoModifier}, {Qt::LeftButton, Qt::NoModifier}}, true, {kOpenCredits}},
+      {"right, then left",
+       {{Qt::RightButton, Qt::NoModifier}, {Qt::LeftButton, Qt::NoModifier}},
+       true,
+       {kOpenCredits}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,8 +86,8 @@ TEST(CreditsDialog, FirstHotAreaByButton) {
     for (const auto& [button, modifiers] : c.presses) press(dialog.image1(), button, modifiers);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.steps().revealed(), c.revealed);
-    EXPECT_EQ(dialog.windowTitle(),
-              c.revealed ? QStringLiteral("Secret easter egg credits") : QStringLiteral("Tessaly Disc Credits"));
+    EXPECT_EQ(dialog.windowTitle(), c.revealed ? QStringLiteral("Secret easter egg credits")
+                                               : QStringLiteral("Tessaly Disc Credits"));
     EXPECT_EQ(f.t->ports.calls, c.calls);
   }
 }
@@ -109,10 +117,18 @@ TEST(CreditsDialog, ResetAndHideFromEachPath) {
     dialog.Label2Click();
     if (c.revealFirst) press(dialog.image1(), Qt::RightButton);
     switch (c.path) {
-      case Path::PressLeft: press(&dialog, Qt::LeftButton, Qt::NoModifier, {20, 200}); break;
-      case Path::PressRight: press(&dialog, Qt::RightButton, Qt::NoModifier, {20, 200}); break;
-      case Path::CloseButton: dialog.close(); break;
-      case Path::Escape: pressKey(&dialog, Qt::Key_Escape); break;
+      case Path::PressLeft:
+        press(&dialog, Qt::LeftButton, Qt::NoModifier, {20, 200});
+        break;
+      case Path::PressRight:
+        press(&dialog, Qt::RightButton, Qt::NoModifier, {20, 200});
+        break;
+      case Path::CloseButton:
+        dialog.close();
+        break;
+      case Path::Escape:
+        pressKey(&dialog, Qt::Key_Escape);
+        break;
     }
     EXPECT_EQ(dialog.isVisible(), !c.hidden);
     if (!c.hidden) {
@@ -146,7 +162,8 @@ TEST(CreditsDialog, DiscPictureOrTheStoredOne) {
     Fixture f;
     const QString path = QStringLiteral("Engine/Images/credits.bmp");
     if (QLatin1String(c.file) == QLatin1String("missing")) f.disc.remove(path);
-    if (QLatin1String(c.file) == QLatin1String("broken")) f.disc.write(path, QStringLiteral("BM\x01\x02 nonsense"));
+    if (QLatin1String(c.file) == QLatin1String("broken"))
+      f.disc.write(path, QStringLiteral("BM\x01\x02 nonsense"));
     CreditsDialog dialog(f.t->m, kLinks);
     const QImage stored = dialog.steps().picture();
     ASSERT_EQ(stored.size(), QSize(320, 240));  // compiled into the program

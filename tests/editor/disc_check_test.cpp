@@ -17,7 +17,9 @@
 namespace vokt {
 namespace {
 
-QString operator""_q(const char* text, std::size_t size) { return QString::fromLatin1(text, qsizetype(size)); }
+QString operator""_q(const char* text, std::size_t size) {
+  return QString::fromLatin1(text, qsizetype(size));
+}
 
 QString sampleDisc() { return QStringLiteral(VOKT_SOURCE_DIR "/disc"); }
 
@@ -33,9 +35,10 @@ TEST(DiscCheck, SampleDiscHasNoProblems) {
   ASSERT_TRUE(QDir(sampleDisc()).exists(QStringLiteral("Engine"))) << "run tools/make_disc.py";
   const QList<DiscProblem> problems = checkDisc(sampleDisc());
   EXPECT_EQ(faultCount(problems), 0) << texts(problems).join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(texts(problems).contains(
-      "Database/Control/featur0.txt:23: note: the introduction text takes 8 lines of the text panel, which shows 4 "
-      "without its scroll bar"_q));
+  EXPECT_TRUE(
+      texts(problems).contains("Database/Control/featur0.txt:23: note: the introduction text takes 8 lines "
+                               "of the text panel, which shows 4 "
+                               "without its scroll bar"_q));
 }
 
 // Rewrites a text file of the copy, line by line.
@@ -99,19 +102,20 @@ TEST_P(DamagedDisc, IsReported) {
   GetParam().apply(dir.path());
   const QList<DiscProblem> problems = checkDisc(dir.path());
   const qsizetype at = texts(problems).indexOf(QString::fromLatin1(GetParam().expected));
-  ASSERT_GE(at, 0) << GetParam().what << "\nreported:\n" << texts(problems).join(QLatin1Char('\n')).toStdString();
+  ASSERT_GE(at, 0) << GetParam().what << "\nreported:\n"
+                   << texts(problems).join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(problems[at].feature, GetParam().feature) << GetParam().what;
   EXPECT_FALSE(problems[at].note) << GetParam().what;
 }
 
 // A one-frame GIF of 1 x 1 pixels.
-const QByteArray kTinyGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
-                          "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
-                          43);
+const QByteArray kTinyGif(
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
+    "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+    43);
 
 const Damage kDamages[] = {
-    {"a tab picture is missing",
-     [](const QString& r) { QFile::remove(r + "/Engine/Images/ctab3.bmp"_q); },
+    {"a tab picture is missing", [](const QString& r) { QFile::remove(r + "/Engine/Images/ctab3.bmp"_q); },
      "Engine/Images/ctab3.bmp: the picture is missing", -1},
     {"a thumbnail is not a bitmap",
      [](const QString& r) { writeFile(r + "/Database/Images/ImageA2.bmp"_q, "not a picture"); },
@@ -122,7 +126,8 @@ const Damage kDamages[] = {
        small.fill(Qt::red);
        ASSERT_TRUE(small.save(r + "/Database/Images/ImageB1.bmp"_q, "BMP"));
      },
-     "Database/Images/ImageB1.bmp: the thumbnail under the pointer is 90 x 120, its normal look ImageA1.bmp 110 x 136",
+     "Database/Images/ImageB1.bmp: the thumbnail under the pointer is 90 x 120, its normal look ImageA1.bmp "
+     "110 x 136",
      1},
     {"a feature file lacks a key",
      [](const QString& r) {
@@ -138,20 +143,25 @@ const Damage kDamages[] = {
      "Database/Control/featur5.txt: is missing", 5},
     {"a title is too wide for the side panel",
      [](const QString& r) {
-       setValue(r + "/Database/Control/featur0.txt"_q, "*FeatureTitle"_q, "Starfall Legion: The Caldera Reach Campaign"_q);
+       setValue(r + "/Database/Control/featur0.txt"_q, "*FeatureTitle"_q,
+                "Starfall Legion: The Caldera Reach Campaign"_q);
      },
-     "Database/Control/featur0.txt:2: the title \"Starfall Legion: The Caldera Reach Campaign\" is 79 pixels too wide "
+     "Database/Control/featur0.txt:2: the title \"Starfall Legion: The Caldera Reach Campaign\" is 79 pixels "
+     "too wide "
      "for the side panel",
      0},
     {"a feature stands in no category",
      [](const QString& r) {
        setValue(r + "/Database/Control/featur0.txt"_q, "*Demo Path"_q, "*NONE"_q);
-       editLines(r + "/Database/Control/featur0.txt"_q, [](QStringList lines) { return lines << "*NOTPREVIEW"_q; });
+       editLines(r + "/Database/Control/featur0.txt"_q,
+                 [](QStringList lines) { return lines << "*NOTPREVIEW"_q; });
      },
      "Database/Control/featur0.txt: the feature stands in no category: the side panel does not list it", 0},
     {"a launch target is missing",
      [](const QString& r) { QFile::remove(r + "/Exes/Demos/Starfall/install.sh"_q); },
-     "Database/Control/featur0.txt:4: *Demo Path: launch target Exes/Demos/Starfall/install.sh is not on the disc", 0},
+     "Database/Control/featur0.txt:4: *Demo Path: launch target Exes/Demos/Starfall/install.sh is not on the "
+     "disc",
+     0},
     {"a launch list name without a target",
      [](const QString& r) { setValue(r + "/Database/Control/featur0.txt"_q, "*Demo Path"_q, "Install"_q); },
      "Database/Control/featur0.txt:4: *Demo Path: the name Install has no target", 0},
@@ -159,16 +169,17 @@ const Damage kDamages[] = {
      [](const QString& r) {
        setValue(r + "/Database/Control/featur0.txt"_q, "*Demo Path"_q, "Install, ../../etc/passwd"_q);
      },
-     "Database/Control/featur0.txt:4: *Demo Path: launch target Exes/../../etc/passwd leads out of the disc", 0},
-    {"a movie is missing",
-     [](const QString& r) { QFile::remove(r + "/Database/Video/ashen.mpg"_q); },
+     "Database/Control/featur0.txt:4: *Demo Path: launch target Exes/../../etc/passwd leads out of the disc",
+     0},
+    {"a movie is missing", [](const QString& r) { QFile::remove(r + "/Database/Video/ashen.mpg"_q); },
      "Database/Control/featur3.txt:14: movie Database/Video/ashen.mpg is not on the disc", 3},
     {"a movie the player cannot open",
      [](const QString& r) { writeFile(r + "/Database/Video/apex.avi"_q, "RIFF, but no movie"); },
      "Database/Video/apex.avi: the movie cannot be played: not a movie file", 2},
     {"a feature picture is missing",
      [](const QString& r) { QFile::remove(r + "/Database/Images/starfall.bmp"_q); },
-     "Database/Control/featur0.txt:20: picture Database/Images/starfall.bmp is not on the disc: the window shows the "
+     "Database/Control/featur0.txt:20: picture Database/Images/starfall.bmp is not on the disc: the window "
+     "shows the "
      "stand-in picture",
      0},
     {"a category is empty",
@@ -182,7 +193,8 @@ const Damage kDamages[] = {
      "Engine/Control/Ctr.txt:18: *xpr1 is \"clfuchsia\", neither \"opaque\" nor a colour name", -1},
     {"a banner GIF is missing",
      [](const QString& r) { QFile::remove(r + "/Database/Images/Ads/backissues.gif"_q); },
-     "Database/Control/gban3.txt:2: entry *1: GIF Database\\Images\\Ads\\backissues.gif is not on the disc", -1},
+     "Database/Control/gban3.txt:2: entry *1: GIF Database\\Images\\Ads\\backissues.gif is not on the disc",
+     -1},
     {"a banner GIF does not fit the slot",
      [](const QString& r) { writeFile(r + "/Database/Images/Ads/backissues.gif"_q, kTinyGif); },
      "Database/Images/Ads/backissues.gif: frame 1 is 1 x 1; the advert slots are 130 x 30", -1},
@@ -190,7 +202,9 @@ const Damage kDamages[] = {
      [](const QString& r) { writeFile(r + "/Database/Images/Ads/backissues.gif"_q, kTinyGif.left(20)); },
      "Database/Images/Ads/backissues.gif: the GIF does not decode", -1},
     {"two pictures differ only in letter case",
-     [](const QString& r) { QFile::copy(r + "/Database/Images/ImageA1.bmp"_q, r + "/Database/Images/imagea1.bmp"_q); },
+     [](const QString& r) {
+       QFile::copy(r + "/Database/Images/ImageA1.bmp"_q, r + "/Database/Images/imagea1.bmp"_q);
+     },
      "Database/Images/ImageA1.bmp: names differ only in letter case (Database/Images/ImageA1.bmp, "
      "Database/Images/imagea1.bmp); the menu opens this one",
      1},

@@ -15,9 +15,9 @@
 #include <QUrl>
 #include <filesystem>
 
-#include "control/control_list.h"
-#include "base/picture/bitmap.h"
 #include "base/disc/disc_path.h"
+#include "base/picture/bitmap.h"
+#include "control/control_list.h"
 
 namespace vokt {
 namespace {

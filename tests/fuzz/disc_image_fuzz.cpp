@@ -32,7 +32,8 @@ void walk(const DiscVolume& volume, const QString& folder, int depth) {
     const qint64 size = file->size();
     for (const qint64 at : {qint64(0), std::max<qint64>(0, size - 64)}) {
       const qint64 got = file->readAt(at, bytes, sizeof bytes);
-      if (got > qint64(sizeof bytes) || (got >= 0 && at + got > size)) vokt::fuzz::fail("a read past the file", path);
+      if (got > qint64(sizeof bytes) || (got >= 0 && at + got > size))
+        vokt::fuzz::fail("a read past the file", path);
     }
   }
 }

@@ -26,7 +26,8 @@ QStringList everything(const QString& dir) {
   while (it.hasNext()) {
     const QFileInfo info(it.next());
     if (info.isDir() && !info.isSymLink()) continue;
-    found << QDir(dir).relativeFilePath(info.filePath()) + (info.isSymLink() ? QStringLiteral(" ->") : QString());
+    found << QDir(dir).relativeFilePath(info.filePath()) +
+                 (info.isSymLink() ? QStringLiteral(" ->") : QString());
   }
   found.sort();
   return found;
@@ -37,7 +38,8 @@ class ImageCopyTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     tree_ = dir_.filePath(QStringLiteral("tree"));
-    put(tree_, QStringLiteral("Exes/Game/setup.exe"), QByteArray(300000, 'S'));  // larger than one chunk's sectors
+    put(tree_, QStringLiteral("Exes/Game/setup.exe"),
+        QByteArray(300000, 'S'));  // larger than one chunk's sectors
     put(tree_, QStringLiteral("Exes/Game/Data/level1.dat"), "level 1");
     put(tree_, QStringLiteral("Exes/Other/other.exe"), "other");
     put(tree_, QStringLiteral("readme.txt"), "read me");
@@ -46,7 +48,8 @@ class ImageCopyTest : public testing::Test {
     QFile::link(QStringLiteral("/etc/passwd"), tree_ + QStringLiteral("/Exes/Game/passwd"));
     QFile::link(QStringLiteral("../../.."), tree_ + QStringLiteral("/Exes/Game/Data/up"));
     QFile::link(QStringLiteral("setup.exe"), tree_ + QStringLiteral("/Exes/Game/again.exe"));
-    image_ = openDiscImage(test::makeImage(tree_, dir_.filePath(QStringLiteral("disc.iso")), test::ImageKind::RockRidge));
+    image_ = openDiscImage(
+        test::makeImage(tree_, dir_.filePath(QStringLiteral("disc.iso")), test::ImageKind::RockRidge));
     ASSERT_TRUE(image_);
     copies_ = dir_.filePath(QStringLiteral("cache/vokt/") + image_->imageId());
   }
@@ -62,9 +65,10 @@ TEST_F(ImageCopyTest, CopiesTheFolderThatHoldsTheFileOnceAndNothingElse) {
   EXPECT_EQ(test::readFile(copy), QByteArray(300000, 'S'));
   EXPECT_EQ(test::readFile(copies_ + QStringLiteral("/Exes/Game/Data/level1.dat")), "level 1");
   // Only the folder's files, in the copy folder: no links, no neighbours, nothing beside it.
-  EXPECT_EQ(everything(dir_.filePath(QStringLiteral("cache"))),
-            (QStringList{QStringLiteral("vokt/") + image_->imageId() + QStringLiteral("/Exes/Game/Data/level1.dat"),
-                         QStringLiteral("vokt/") + image_->imageId() + QStringLiteral("/Exes/Game/setup.exe")}));
+  EXPECT_EQ(
+      everything(dir_.filePath(QStringLiteral("cache"))),
+      (QStringList{QStringLiteral("vokt/") + image_->imageId() + QStringLiteral("/Exes/Game/Data/level1.dat"),
+                   QStringLiteral("vokt/") + image_->imageId() + QStringLiteral("/Exes/Game/setup.exe")}));
 
   // Once: what was started may change its folder, and a second start keeps that.
   put(copies_, QStringLiteral("Exes/Game/Data/level1.dat"), "changed by the game");
@@ -90,7 +94,8 @@ TEST_F(ImageCopyTest, TargetsThatAreNoFileOfTheImageCopyNothing) {
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("cache"))));
   // Names that would climb out of the copy folder copy nothing and lead nowhere outside it.
   for (const char* file : {"../../../outside.txt", "Exes/../../x"})
-    EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(copyForLaunch(*image_, QString::fromLatin1(file), copies_))))
+    EXPECT_FALSE(
+        QFileInfo::exists(QDir::cleanPath(copyForLaunch(*image_, QString::fromLatin1(file), copies_))))
         << file;
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("cache"))));
 }
@@ -111,7 +116,8 @@ TEST(ImageCopyHostile, NothingIsWrittenOutsideTheCopyFolder) {
   put(tree, QStringLiteral("EXES/GAME/BACKSLSH.TXT"), "backslashes");
   put(tree, QStringLiteral("EXES/GAME/UPDIR/INSIDE.TXT"), "inside");
   put(tree, QStringLiteral("EXES/GAME/LOOP/X.TXT"), "x");
-  QByteArray bytes = test::readFile(test::makeImage(tree, dir.filePath(QStringLiteral("l1.iso")), test::ImageKind::Level1));
+  QByteArray bytes =
+      test::readFile(test::makeImage(tree, dir.filePath(QStringLiteral("l1.iso")), test::ImageKind::Level1));
   test::renameRecord(bytes, "DOTDOT.TXT;1", "..");
   test::renameRecord(bytes, "ABSOLUTE.TXT;1", "/tmp/A.T;1");
   test::renameRecord(bytes, "BACKSLSH.TXT;1", "..\\..\\B;1");
@@ -126,7 +132,8 @@ TEST(ImageCopyHostile, NothingIsWrittenOutsideTheCopyFolder) {
 
   const QString copies = dir.filePath(QStringLiteral("cache/vokt/id"));
   copyForLaunch(*image, QStringLiteral("EXES/GAME/SETUP.EXE"), copies);
-  EXPECT_EQ(everything(dir.filePath(QStringLiteral("cache"))), QStringList{QStringLiteral("vokt/id/EXES/GAME/SETUP.EXE")});
+  EXPECT_EQ(everything(dir.filePath(QStringLiteral("cache"))),
+            QStringList{QStringLiteral("vokt/id/EXES/GAME/SETUP.EXE")});
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/A.T")));
   EXPECT_EQ(everything(dir.path()).filter(QStringLiteral("cache/")).size(), 1);
 }

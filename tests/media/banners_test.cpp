@@ -6,8 +6,8 @@
 
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
-#include "base/scheduler.h"
 #include "base/random.h"
+#include "base/scheduler.h"
 #include "stage/stage_state.h"
 #include "support/fixture_disc.h"
 #include "support/recording_ports.h"

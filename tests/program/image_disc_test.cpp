@@ -64,14 +64,15 @@ class ImageDisc : public testing::TestWithParam<ImageKind> {};
 TEST_P(ImageDisc, RunsAsTheFolderItWasMadeFrom) {
   FixtureDisc disc;
   disc.makeMinimal(3);
-  disc.writeLines(QStringLiteral("Database/Control/featur1.txt"),
-                  FixtureDisc::featureLines(1, {{QStringLiteral("*Demo Path"), QStringLiteral("\"Demo\",setup.exe")}}));
+  disc.writeLines(
+      QStringLiteral("Database/Control/featur1.txt"),
+      FixtureDisc::featureLines(1, {{QStringLiteral("*Demo Path"), QStringLiteral("\"Demo\",setup.exe")}}));
   disc.writeBytes(QStringLiteral("Database/Video/talk.avi"), QByteArray(5000, 'v'));
   disc.writeBytes(QStringLiteral("Exes/Demo/setup.exe"), "MZ");
   QTemporaryDir dir;
   const bool cue = GetParam() >= ImageKind::Mode1Raw;
-  const QString image =
-      test::makeImage(disc.root(), dir.filePath(cue ? QStringLiteral("disc.cue") : QStringLiteral("disc.iso")), GetParam());
+  const QString image = test::makeImage(
+      disc.root(), dir.filePath(cue ? QStringLiteral("disc.cue") : QStringLiteral("disc.iso")), GetParam());
 
   const bool level1 = GetParam() == ImageKind::Level1;
   const Seen folder = run(disc.root(), level1);

@@ -50,7 +50,8 @@ class Composition {
       ++failures;
     }
     // What each frame showed and left, to compare whole roads.
-    seen.push_back({qHashBits(shown.constBits(), std::size_t(shown.sizeInBytes())), frameStateOf(m()).values});
+    seen.push_back(
+        {qHashBits(shown.constBits(), std::size_t(shown.sizeInBytes())), frameStateOf(m()).values});
   }
   void pointer(int x, int y) { DXDrawMouseMove(m(), x, y); }
   void press() {

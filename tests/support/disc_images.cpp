@@ -10,12 +10,18 @@ namespace vokt::test {
 
 const char* imageKindName(ImageKind kind) {
   switch (kind) {
-    case ImageKind::Joliet: return "Joliet";
-    case ImageKind::Level1: return "Level1";
-    case ImageKind::RockRidge: return "RockRidge";
-    case ImageKind::Mode1Raw: return "Mode1Raw";
-    case ImageKind::Mode2Raw: return "Mode2Raw";
-    case ImageKind::Mode1Cue: return "Mode1Cue";
+    case ImageKind::Joliet:
+      return "Joliet";
+    case ImageKind::Level1:
+      return "Level1";
+    case ImageKind::RockRidge:
+      return "RockRidge";
+    case ImageKind::Mode1Raw:
+      return "Mode1Raw";
+    case ImageKind::Mode2Raw:
+      return "Mode2Raw";
+    case ImageKind::Mode1Cue:
+      return "Mode1Cue";
   }
   return "?";
 }
@@ -43,7 +49,8 @@ void xorriso(const QStringList& arguments) {
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.start(QStringLiteral("xorriso"), arguments);
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0)
     qFatal("xorriso failed (is it installed? scripts/setup installs it): %s", process.readAll().constData());
 }
 
@@ -82,9 +89,10 @@ void renameRecord(QByteArray& image, const QByteArray& name, const QByteArray& r
 }
 
 QString makeImage(const QString& folder, const QString& out, ImageKind kind) {
-  const QString iso = kind == ImageKind::Mode1Raw || kind == ImageKind::Mode2Raw || kind == ImageKind::Mode1Cue
-                          ? out + QStringLiteral(".iso")
-                          : out;
+  const QString iso =
+      kind == ImageKind::Mode1Raw || kind == ImageKind::Mode2Raw || kind == ImageKind::Mode1Cue
+          ? out + QStringLiteral(".iso")
+          : out;
   switch (kind) {
     case ImageKind::Level1:
       xorriso({QStringLiteral("-outdev"), iso, QStringLiteral("-rockridge"), QStringLiteral("off"),
@@ -92,12 +100,12 @@ QString makeImage(const QString& folder, const QString& out, ImageKind kind) {
                QStringLiteral("iso_9660_level=1"), QStringLiteral("-map"), folder, QStringLiteral("/")});
       break;
     case ImageKind::RockRidge:
-      xorriso({QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-R"), QStringLiteral("-o"), iso,
-               folder});
+      xorriso({QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-R"), QStringLiteral("-o"),
+               iso, folder});
       break;
     default:
-      xorriso({QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-J"), QStringLiteral("--norock"),
-               QStringLiteral("-o"), iso, folder});
+      xorriso({QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-J"),
+               QStringLiteral("--norock"), QStringLiteral("-o"), iso, folder});
       break;
   }
   if (iso == out) return out;

@@ -61,15 +61,19 @@ QStringList FixtureDisc::featureLines(int n, const QMap<QString, QString>& value
 void FixtureDisc::makeMinimal(int features) {
   const QRgb white = 0xFFFFFF, black = 0x000000, fuchsia = 0xFF00FF;
   writeLines(QStringLiteral("Engine/Control/Default.txt"),
-             {QStringLiteral("*CDMUSIC"), QStringLiteral("yes"), QStringLiteral("*USEGRID"), QStringLiteral("yes"),
-              QStringLiteral("*INTBROWSER"), QStringLiteral("no")});
-  QStringList ctr = {QStringLiteral("*month"), QStringLiteral("December"), QStringLiteral("*year"),
-                     QStringLiteral("2026"), QStringLiteral("*spritecount"), QString::number(features),
-                     QStringLiteral("*bgspriteson"), QStringLiteral("yes"), QStringLiteral("*ymethod"),
-                     QStringLiteral("100"), QStringLiteral("*bgymethod"), QStringLiteral("150"),
-                     QStringLiteral("*xmethod"), QStringLiteral("0")};
-  for (int n = 0; n < features; ++n) ctr << QStringLiteral("*xpr") + QString::number(n) << QStringLiteral("clFuchsia");
-  for (int k = 0; k < 3; ++k) ctr << QStringLiteral("*bgxpr") + QString::number(k) << QStringLiteral("clFuchsia");
+             {QStringLiteral("*CDMUSIC"), QStringLiteral("yes"), QStringLiteral("*USEGRID"),
+              QStringLiteral("yes"), QStringLiteral("*INTBROWSER"), QStringLiteral("no")});
+  QStringList ctr = {QStringLiteral("*month"),       QStringLiteral("December"),
+                     QStringLiteral("*year"),        QStringLiteral("2026"),
+                     QStringLiteral("*spritecount"), QString::number(features),
+                     QStringLiteral("*bgspriteson"), QStringLiteral("yes"),
+                     QStringLiteral("*ymethod"),     QStringLiteral("100"),
+                     QStringLiteral("*bgymethod"),   QStringLiteral("150"),
+                     QStringLiteral("*xmethod"),     QStringLiteral("0")};
+  for (int n = 0; n < features; ++n)
+    ctr << QStringLiteral("*xpr") + QString::number(n) << QStringLiteral("clFuchsia");
+  for (int k = 0; k < 3; ++k)
+    ctr << QStringLiteral("*bgxpr") + QString::number(k) << QStringLiteral("clFuchsia");
   writeLines(QStringLiteral("Engine/Control/Ctr.txt"), ctr);
 
   const QString img = QStringLiteral("Engine/Images/");
@@ -109,10 +113,12 @@ void FixtureDisc::makeMinimal(int features) {
   }
   QImage gif(8, 8, QImage::Format_RGB32);
   gif.fill(Qt::red);
-  gif.save(root() + QStringLiteral("/Database/Images/ad.gif"), "GIF");  // may be unsupported; the slot then stays empty
+  gif.save(root() + QStringLiteral("/Database/Images/ad.gif"),
+           "GIF");  // may be unsupported; the slot then stays empty
   for (int s = 1; s <= 3; ++s)
     writeLines(QStringLiteral("Database/Control/gban%1.txt").arg(s),
-               {QStringLiteral("*1"), QStringLiteral("Database\\Images\\ad.gif"), QStringLiteral("http://example.org/")});
+               {QStringLiteral("*1"), QStringLiteral("Database\\Images\\ad.gif"),
+                QStringLiteral("http://example.org/")});
 }
 
 void FixtureDisc::setControl(const QString& key, const QString& value) {

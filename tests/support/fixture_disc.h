@@ -16,7 +16,9 @@ class FixtureDisc {
 
   // Paths are relative to the root, written with '/'; folders are made as needed.
   void write(const QString& path, const QString& text);
-  void writeLines(const QString& path, const QStringList& lines) { write(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")); }
+  void writeLines(const QString& path, const QStringList& lines) {
+    write(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+  }
   void writeBytes(const QString& path, const QByteArray& bytes);
   void writeBmp(const QString& path, const QImage& image);  // 24-bit BMP
   // A w x h picture filled with `fill`, its top-left pixel `corner` (the colour key of

@@ -3,9 +3,10 @@
 // needs them skips with a word where they are missing, except where VOKT_REQUIRE_FIXTURES is
 // set (CI sets it): there a missing folder fails the test, so no test passes by not running.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QString>
-#include <gtest/gtest.h>
 
 namespace vokt::test {
 
@@ -20,10 +21,10 @@ inline bool fixturesRequired() { return qEnvironmentVariableIsSet("VOKT_REQUIRE_
 
 // Ends the test when `available` is false: a skip saying what is missing, or a failure where
 // the fixtures are required.
-#define VOKT_NEEDS_FIXTURES(available, what)                                               \
-  do {                                                                                     \
-    if (!(available)) {                                                                    \
-      if (::vokt::test::fixturesRequired()) FAIL() << "missing test files: " << (what);    \
-      GTEST_SKIP() << "missing test files: " << (what);                                    \
-    }                                                                                      \
+#define VOKT_NEEDS_FIXTURES(available, what)                                            \
+  do {                                                                                  \
+    if (!(available)) {                                                                 \
+      if (::vokt::test::fixturesRequired()) FAIL() << "missing test files: " << (what); \
+      GTEST_SKIP() << "missing test files: " << (what);                                 \
+    }                                                                                   \
   } while (false)

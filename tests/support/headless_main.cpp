@@ -1,8 +1,9 @@
 // The test programs of the base and the menu run with a QGuiApplication on the headless
 // platform: fonts and pictures behave as in the program, and nothing of widgets, sound or
 // movies is linked in.
-#include <QGuiApplication>
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

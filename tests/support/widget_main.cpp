@@ -3,13 +3,15 @@
 // (a test that needs a real display runs itself again on one, naming its platform in
 // VOKT_TEST_PLATFORM); movies are decoded by the code the program loads as its movie module,
 // linked in.
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 #include "base/movie_decoder.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("VOKT_TEST_PLATFORM", QStringLiteral("offscreen")).toUtf8());
+  qputenv("QT_QPA_PLATFORM",
+          qEnvironmentVariable("VOKT_TEST_PLATFORM", QStringLiteral("offscreen")).toUtf8());
   QApplication app(argc, argv);
   vokt::linkMovieDecoder();
   ::testing::InitGoogleTest(&argc, argv);

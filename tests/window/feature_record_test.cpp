@@ -244,8 +244,8 @@ TEST_F(FeatureRecordTest, MovieSectionsAndTheLink) {
   EXPECT_EQ(t->ports.calls,
             (QStringList{QStringLiteral("stopMusic"), QStringLiteral("closeMovieFile"),
                          QStringLiteral("openMovieFile ") + video + QStringLiteral("talk.avi"),
-                         QStringLiteral("playMovie"), QStringLiteral("stopMovie"), QStringLiteral("stopMusic"),
-                         QStringLiteral("closeMovieFile"),
+                         QStringLiteral("playMovie"), QStringLiteral("stopMovie"),
+                         QStringLiteral("stopMusic"), QStringLiteral("closeMovieFile"),
                          QStringLiteral("openMovieFile ") + video + QStringLiteral("show.avi"),
                          QStringLiteral("playMovie"), QStringLiteral("shellOpen http://example.org/")}));
   EXPECT_EQ(m().textbox2.lines, QStringList{QStringLiteral("unchanged")});

@@ -37,17 +37,20 @@ class MovieTest : public ::testing::Test {
     t->ms(1000);  // the music has started
   }
   void writeFeature(const QString& featureMovie) {
-    disc.writeLines(QStringLiteral("Database/Control/featur1.txt"),
-                    FixtureDisc::featureLines(1, {{QStringLiteral("*FeatureMovie"), featureMovie},
-                                                  {QStringLiteral("*InterviewMoviePath"), QStringLiteral("talk.avi")},
-                                                  {QStringLiteral("*AVMoviePath"), QStringLiteral("show.avi")},
-                                                  {QStringLiteral("*Demo Path"), QStringLiteral("Demo,demo.exe")}}));
+    disc.writeLines(
+        QStringLiteral("Database/Control/featur1.txt"),
+        FixtureDisc::featureLines(1, {{QStringLiteral("*FeatureMovie"), featureMovie},
+                                      {QStringLiteral("*InterviewMoviePath"), QStringLiteral("talk.avi")},
+                                      {QStringLiteral("*AVMoviePath"), QStringLiteral("show.avi")},
+                                      {QStringLiteral("*Demo Path"), QStringLiteral("Demo,demo.exe")}}));
   }
   Menu& m() { return t->m; }
-  QString video(const char* name) const { return disc.root() + QStringLiteral("/Database/Video/") + QLatin1String(name); }
+  QString video(const char* name) const {
+    return disc.root() + QStringLiteral("/Database/Video/") + QLatin1String(name);
+  }
   QStringList opened(const char* name) const {
-    return {QStringLiteral("stopMusic"), QStringLiteral("closeMovieFile"), QStringLiteral("openMovieFile ") + video(name),
-            QStringLiteral("playMovie")};
+    return {QStringLiteral("stopMusic"), QStringLiteral("closeMovieFile"),
+            QStringLiteral("openMovieFile ") + video(name), QStringLiteral("playMovie")};
   }
 
   // Presses the stage as the user does, through the program's error report.
@@ -214,7 +217,8 @@ TEST_F(MovieTest, SectionsReplaceAndCloseMovies) {
   t->ports.calls.clear();
 
   pressTab(0);
-  EXPECT_EQ(t->ports.calls.mid(0, 2), (QStringList{QStringLiteral("stopMovie"), QStringLiteral("closeMovieFile")}));
+  EXPECT_EQ(t->ports.calls.mid(0, 2),
+            (QStringList{QStringLiteral("stopMovie"), QStringLiteral("closeMovieFile")}));
   EXPECT_FALSE(m().MovieOpen);
   EXPECT_FALSE(m().videopanel.visible);
   EXPECT_EQ(m().videopanel.left, -700);
@@ -281,8 +285,9 @@ TEST_F(MovieTest, AFileThatCannotBePlayedIsReportedAndNothingIsLeftHanging) {
   openWindow();
   t->ports.movieOpenError = QStringLiteral("no decoder for video format IV50");
   pressOn(m().PlaySprite, kHoverPlay);
-  EXPECT_EQ(t->errors.reports,
-            QStringList{QStringLiteral("Cannot play Database\\Video\\feat.avi: no decoder for video format IV50")});
+  EXPECT_EQ(
+      t->errors.reports,
+      QStringList{QStringLiteral("Cannot play Database\\Video\\feat.avi: no decoder for video format IV50")});
   EXPECT_EQ(t->ports.calls, (QStringList{QStringLiteral("stopMusic"), QStringLiteral("closeMovieFile"),
                                          QStringLiteral("openMovieFile ") + video("feat.avi")}));
   // The rest is skipped: no panel, the pictures and the music's poll as they were.

@@ -60,7 +60,8 @@ class ImageData {
       const qint64 within = at % kSector;
       // Cooked images hold the data contiguously; raw ones a sector's worth at a time.
       const qint64 run = layout_.frame == kSector ? n - done : std::min(n - done, kSector - within);
-      const ssize_t got = ::pread(fd_, out + done, size_t(run), sector * layout_.frame + layout_.data + within);
+      const ssize_t got =
+          ::pread(fd_, out + done, size_t(run), sector * layout_.frame + layout_.data + within);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) return -1;
       done += got;
@@ -100,8 +101,8 @@ struct Entry {
 
 class ImageVolume : public DiscVolume {
  public:
-  ImageVolume(QString location, QString id, std::shared_ptr<const ImageData> data, QHash<QString, Entry> entries,
-              QHash<QString, QStringList> folders)
+  ImageVolume(QString location, QString id, std::shared_ptr<const ImageData> data,
+              QHash<QString, Entry> entries, QHash<QString, QStringList> folders)
       : location_(std::move(location)),
         id_(std::move(id)),
         data_(std::move(data)),
@@ -324,7 +325,8 @@ std::optional<Tree> readTree(Directory& directory, bool rockRidge, const ImageDa
   };
   const Stat root = directory.stat("/");
   if (!root) return fail(QStringLiteral("its root folder cannot be read"));
-  if (!data.holds(sectorOf(root.get()), root->size)) return fail(QStringLiteral("the image ends before its root folder"));
+  if (!data.holds(sectorOf(root.get()), root->size))
+    return fail(QStringLiteral("the image ends before its root folder"));
 
   Tree tree;
   tree.entries.insert(QString(), Entry{true, true, sectorOf(root.get()), root->size});
@@ -361,14 +363,15 @@ std::optional<Tree> readTree(Directory& directory, bool rockRidge, const ImageDa
       const QString name = shownName(stat->filename, rockRidge);
       if (refusedName(name) || names.contains(name)) continue;
       if (stat->rr.psz_symlink || (stat->rr.b3_rock == yep && S_ISLNK(stat->rr.st_mode))) continue;
-      if (++count > kMaxEntries) return fail(QStringLiteral("its directory holds more than %1 entries").arg(kMaxEntries));
+      if (++count > kMaxEntries)
+        return fail(QStringLiteral("its directory holds more than %1 entries").arg(kMaxEntries));
       const QString path = folder.path.isEmpty() ? name : folder.path + QLatin1Char('/') + name;
       const bool inside = data.holds(sectorOf(stat), stat->size);
       if (stat->type == iso9660_stat_s::_STAT_DIR) {
         if (!inside || folder.depth + 1 > kMaxDepth || seen.contains(sectorOf(stat))) continue;
         seen.insert(sectorOf(stat));
-        pending.push_back({folder.raw + (folder.raw.endsWith('/') ? "" : "/") + stat->filename, path, sectorOf(stat),
-                           folder.depth + 1});
+        pending.push_back({folder.raw + (folder.raw.endsWith('/') ? "" : "/") + stat->filename, path,
+                           sectorOf(stat), folder.depth + 1});
         tree.entries.insert(path, Entry{true, true, sectorOf(stat), stat->size});
       } else {
         tree.entries.insert(path, Entry{false, inside, sectorOf(stat), stat->size});
@@ -438,7 +441,8 @@ std::shared_ptr<const DiscVolume> openImage(const QString& path, QString* reason
   // Rock Ridge names are the fullest, so the primary tree is read when it carries them; the
   // Joliet tree otherwise, when there is one.
   const auto directory = openDirectory(dataPath, *layout);
-  const bool rockRidge = directory && directory->useExtensions(ISO_EXTENSION_ROCK_RIDGE) && hasRockRidge(*directory, *data);
+  const bool rockRidge =
+      directory && directory->useExtensions(ISO_EXTENSION_ROCK_RIDGE) && hasRockRidge(*directory, *data);
   if (!directory || (!rockRidge && !directory->useExtensions(ISO_EXTENSION_ALL))) {
     *reason = QStringLiteral("its volume descriptors cannot be read");
     return nullptr;

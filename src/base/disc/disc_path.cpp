@@ -104,7 +104,8 @@ QStringList DiscPaths::caseRivals(const QString& discPath) const {
     if (!found) return {};
     QStringList rivals{joined(current, *found)};
     for (const QString& name : entries(current, false))
-      if (name != *found && name.compare(part, Qt::CaseInsensitive) == 0) rivals.append(joined(current, name));
+      if (name != *found && name.compare(part, Qt::CaseInsensitive) == 0)
+        rivals.append(joined(current, name));
     if (rivals.size() > 1) {
       for (QString& rival : rivals) rival = located(rival);
       return rivals;

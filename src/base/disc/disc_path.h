@@ -58,7 +58,9 @@ class DiscPaths {
 
   // Pictures decoded ahead of loading, if the program started any (see picture_prefetch.h).
   void setPrefetch(class PicturePrefetch* prefetch) { prefetch_ = prefetch; }
-  class PicturePrefetch* prefetch() const { return prefetch_; }
+  class PicturePrefetch* prefetch() const {
+    return prefetch_;
+  }
 
  private:
   class PicturePrefetch* prefetch_ = nullptr;

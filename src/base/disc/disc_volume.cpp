@@ -43,8 +43,8 @@ class FolderVolume : public DiscVolume {
   }
 
   QStringList list(const QString& folder) const override {
-    return QDir(real(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                        QDir::Name);
+    return QDir(real(folder))
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
   }
 
   std::unique_ptr<DiscFile> open(const QString& path) const override { return openLocalFile(real(path)); }
@@ -79,7 +79,9 @@ std::unique_ptr<DiscFile> openLocalFile(const QString& path) {
   return file;
 }
 
-std::shared_ptr<const DiscVolume> folderVolume(const QString& root) { return std::make_shared<FolderVolume>(root); }
+std::shared_ptr<const DiscVolume> folderVolume(const QString& root) {
+  return std::make_shared<FolderVolume>(root);
+}
 
 std::shared_ptr<const DiscVolume> openVolume(const QString& path, QString* reason) {
   const QFileInfo info(path);
@@ -92,8 +94,8 @@ std::shared_ptr<const DiscVolume> openVolume(const QString& path, QString* reaso
   // while any of them holds it.
   static std::mutex mutex;
   static QHash<QString, std::weak_ptr<const DiscVolume>> open;
-  const QString key = info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
-                      QString::number(info.lastModified().toMSecsSinceEpoch());
+  const QString key = info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) +
+                      QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch());
   std::lock_guard lock(mutex);
   if (auto shared = open.value(key).lock()) return shared;
   auto volume = openDiscImage(path, reason);

@@ -214,7 +214,8 @@ BlockHeader* allocateBlock(qsizetype bytes, [[maybe_unused]] PictureMemory memor
   const std::size_t total = sizeof(BlockHeader) + std::size_t(bytes);
 #if VOKT_MAP_PICTURES
   if (memory == PictureMemory::Mapped && total >= kMappedFromBytes) {
-    void* pages = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* pages =
+        mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (pages != MAP_FAILED) return new (pages) BlockHeader{bytes, true};
   }
 #endif

@@ -1,7 +1,7 @@
 #include "base/picture/picture_prefetch.h"
 
-#include "base/picture/bitmap.h"
 #include "base/disc/disc_path.h"
+#include "base/picture/bitmap.h"
 
 namespace vokt {
 

@@ -51,7 +51,8 @@ void copyEnlarged(const QImage& source, QRect from, QImage& target, QPoint to, i
     }
     // A row of squares is made once and copied for each of its lines.
     if (y == shown.top() || (y - to.y()) % factor == 0)
-      for (int x = 0; x < shown.width(); ++x) squares[std::size_t(x)] = in[(shown.left() + x - to.x()) / factor];
+      for (int x = 0; x < shown.width(); ++x)
+        squares[std::size_t(x)] = in[(shown.left() + x - to.x()) / factor];
     std::memcpy(out, squares.data(), bytes);
   }
 }

@@ -1,8 +1,8 @@
-#include "base/movie_decoder.h"
-
 #include <algorithm>
 #include <deque>
 #include <mutex>
+
+#include "base/movie_decoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -26,7 +26,9 @@ constexpr std::int64_t kRoundingUs = 2;
 
 // Sound a sound output can play: a damaged header can declare a rate of millions, for which
 // the resampler alone would take gigabytes.
-bool playableSound(int rate, int channels) { return rate >= 1000 && rate <= 384000 && channels >= 1 && channels <= 8; }
+bool playableSound(int rate, int channels) {
+  return rate >= 1000 && rate <= 384000 && channels >= 1 && channels <= 8;
+}
 
 QString errorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -92,11 +94,18 @@ struct FileReader {
     auto* r = static_cast<FileReader*>(opaque);
     const qint64 size = r->file->size();
     switch (whence & ~AVSEEK_FORCE) {
-      case AVSEEK_SIZE: return size;
-      case SEEK_SET: break;
-      case SEEK_CUR: offset += r->pos; break;
-      case SEEK_END: offset += size; break;
-      default: return AVERROR(EINVAL);
+      case AVSEEK_SIZE:
+        return size;
+      case SEEK_SET:
+        break;
+      case SEEK_CUR:
+        offset += r->pos;
+        break;
+      case SEEK_END:
+        offset += size;
+        break;
+      default:
+        return AVERROR(EINVAL);
     }
     if (offset < 0) return AVERROR(EINVAL);
     r->pos = offset;
@@ -284,8 +293,8 @@ struct FfmpegMovieDecoder::Impl {
       swr_free(&swr);
       AVChannelLayout outLayout{};
       av_channel_layout_default(&outLayout, outChannels);
-      if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, outRate, &in, AVSampleFormat(frame->format),
-                              frame->sample_rate, 0, nullptr) < 0 ||
+      if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, outRate, &in,
+                              AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr) < 0 ||
           swr_init(swr) < 0)
         swr_free(&swr);
       av_channel_layout_uninit(&outLayout);
@@ -317,8 +326,7 @@ struct FfmpegMovieDecoder::Impl {
 
     if (skipUntilUs > out.ptsUs) {
       // Sound from before the place sought is cut, to the sample.
-      const qsizetype cut =
-          qsizetype((skipUntilUs - out.ptsUs) * outRate / 1'000'000) * bytesPerSample;
+      const qsizetype cut = qsizetype((skipUntilUs - out.ptsUs) * outRate / 1'000'000) * bytesPerSample;
       if (cut >= out.pcm.size()) return false;
       out.pcm.remove(0, cut);
       out.ptsUs = skipUntilUs;
@@ -341,7 +349,8 @@ QString FfmpegMovieDecoder::open(std::unique_ptr<DiscFile> file, const std::atom
   constexpr int kBuffer = 32 * 1024;
   auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
   d->reader.file = std::move(file);
-  d->io = buffer ? avio_alloc_context(buffer, kBuffer, 0, &d->reader, &FileReader::read, nullptr, &FileReader::seek)
+  d->io = buffer ? avio_alloc_context(buffer, kBuffer, 0, &d->reader, &FileReader::read, nullptr,
+                                      &FileReader::seek)
                  : nullptr;
   if (!d->io) {
     av_free(buffer);
@@ -370,7 +379,8 @@ QString FfmpegMovieDecoder::open(std::unique_ptr<DiscFile> file, const std::atom
     const AVCodec* codec = avcodec_find_decoder(par->codec_id);
     const QString kind = type == AVMEDIA_TYPE_VIDEO ? QStringLiteral("video") : QStringLiteral("sound");
     if (!codec) {
-      refusal = QStringLiteral("no decoder for %1 format %2").arg(kind, fourcc(par->codec_tag, par->codec_id));
+      refusal =
+          QStringLiteral("no decoder for %1 format %2").arg(kind, fourcc(par->codec_tag, par->codec_id));
       return;
     }
     if (type == AVMEDIA_TYPE_AUDIO && !playableSound(par->sample_rate, par->ch_layout.nb_channels)) {
@@ -400,7 +410,8 @@ QString FfmpegMovieDecoder::open(std::unique_ptr<DiscFile> file, const std::atom
   // A movie whose sound cannot be decoded still plays, silently.
   openDecoder(d->audio, AVMEDIA_TYPE_AUDIO);
   if (!d->video.ctx && !videoRefusal.isEmpty()) return videoRefusal;
-  if (!d->video.ctx && !d->audio.ctx) return refusal.isEmpty() ? QStringLiteral("no pictures or sound in it") : refusal;
+  if (!d->video.ctx && !d->audio.ctx)
+    return refusal.isEmpty() ? QStringLiteral("no pictures or sound in it") : refusal;
 
   d->frame = av_frame_alloc();
   if (!d->frame) return QStringLiteral("out of memory");
@@ -414,12 +425,14 @@ QString FfmpegMovieDecoder::open(std::unique_ptr<DiscFile> file, const std::atom
   if (d->video.ctx) {
     AVStream* st = d->ic->streams[d->video.stream];
     const AVRational rate = av_guess_frame_rate(d->ic, st, nullptr);
-    if (rate.num > 0 && rate.den > 0) d->frameUs = std::clamp<std::int64_t>(av_rescale(1'000'000, rate.den, rate.num), 1000, 2'000'000);
+    if (rate.num > 0 && rate.den > 0)
+      d->frameUs = std::clamp<std::int64_t>(av_rescale(1'000'000, rate.den, rate.num), 1000, 2'000'000);
     const int w = d->video.ctx->width, h = d->video.ctx->height;
     if (w > 0 && h > 0) {
       QSize shown(w, h);
       const AVRational sar = av_guess_sample_aspect_ratio(d->ic, st, nullptr);
-      if (sar.num > 0 && sar.den > 0 && sar.num != sar.den) shown.setWidth(int(std::int64_t(w) * sar.num / sar.den));
+      if (sar.num > 0 && sar.den > 0 && sar.num != sar.den)
+        shown.setWidth(int(std::int64_t(w) * sar.num / sar.den));
       if (d->box.isValid() && shown != d->box) shown = shown.scaled(d->box, Qt::KeepAspectRatio);
       d->outSize = shown.expandedTo(QSize(1, 1));
     }

@@ -39,7 +39,7 @@ struct MoviePlayer::Shared {
   std::condition_variable cv;
   std::deque<MovieFrame> frames;
   std::size_t frameCapacity = kMinQueuedFrames;
-  QByteArray sound;         // bytes from `soundHead` on are still to be played
+  QByteArray sound;  // bytes from `soundHead` on are still to be played
   qsizetype soundHead = 0;
   qsizetype soundCapacity = 0;
   std::int64_t soundStartUs = -1;  // movie time of the first sound since opening or a seek
@@ -85,7 +85,9 @@ struct MoviePlayer::Shared {
 // The sound output reads from here, on the user-interface thread; it never blocks.
 class MoviePlayer::SoundFeed : public QIODevice {
  public:
-  explicit SoundFeed(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) { open(QIODevice::ReadOnly); }
+  explicit SoundFeed(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {
+    open(QIODevice::ReadOnly);
+  }
   bool isSequential() const override { return true; }
   qint64 bytesAvailable() const override {
     std::lock_guard<std::mutex> lock(shared_->mu);
@@ -131,7 +133,8 @@ void MoviePlayer::decodeAhead(const std::shared_ptr<Shared>& s, std::unique_ptr<
     }
     const bool soundWanted = s->soundWanted;
     const bool videoRoom = !s->videoEnded && !videoBlocked && s->frames.size() < s->frameCapacity;
-    const bool soundRoom = soundWanted && !s->soundEnded && !soundBlocked && s->soundQueued() < s->soundCapacity;
+    const bool soundRoom =
+        soundWanted && !s->soundEnded && !soundBlocked && s->soundQueued() < s->soundCapacity;
     if (!videoRoom && !soundRoom) {
       s->cv.wait(lock);
       continue;
@@ -221,8 +224,8 @@ QString MoviePlayer::open(std::unique_ptr<DiscFile> file) {
     soundWanted_ = false;
   }
   shared->soundWanted = soundWanted_;
-  shared->frameCapacity = std::size_t(
-      std::clamp<std::int64_t>(kPicturesAheadUs / std::max<std::int64_t>(frameUs_, 1), kMinQueuedFrames, kMaxQueuedFrames));
+  shared->frameCapacity = std::size_t(std::clamp<std::int64_t>(
+      kPicturesAheadUs / std::max<std::int64_t>(frameUs_, 1), kMinQueuedFrames, kMaxQueuedFrames));
   shared->soundCapacity = soundWanted_ ? qsizetype(format.bytesForDuration(kSoundAheadUs)) : 0;
   shared->wakeTarget = this;
   shared_ = shared;
@@ -310,8 +313,10 @@ void MoviePlayer::suspendClock(State next) {
 }
 
 void MoviePlayer::stop() {
-  if (state_ == State::Playing) suspendClock(State::Stopped);
-  else if (state_ == State::Paused) state_ = State::Stopped;
+  if (state_ == State::Playing)
+    suspendClock(State::Stopped);
+  else if (state_ == State::Paused)
+    state_ = State::Stopped;
 }
 
 void MoviePlayer::pause() {

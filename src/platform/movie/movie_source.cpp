@@ -62,7 +62,9 @@ MovieSource::~MovieSource() = default;
 
 QString MovieSource::open(const QString& path, const std::atomic<bool>* cancel) {
   auto file = openLocalFile(path);
-  if (!file) return QFileInfo::exists(path) ? QStringLiteral("permission denied") : QStringLiteral("no such file or directory");
+  if (!file)
+    return QFileInfo::exists(path) ? QStringLiteral("permission denied")
+                                   : QStringLiteral("no such file or directory");
   return open(std::move(file), cancel);
 }
 

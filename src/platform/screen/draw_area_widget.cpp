@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/screen/click_filter.h"
 #include "base/picture/draw_area.h"
 #include "base/picture/pixel_scale.h"
+#include "platform/screen/click_filter.h"
 #include "platform/screen/screen_presenter.h"
 
 namespace vokt {

@@ -35,7 +35,9 @@ const QImage& GifAnimation::currentImage() const {
   return frames_.empty() ? none : frames_[std::size_t(current_)].image;
 }
 
-int GifAnimation::currentDelayMs() const { return frames_.empty() ? 0 : frames_[std::size_t(current_)].delayMs; }
+int GifAnimation::currentDelayMs() const {
+  return frames_.empty() ? 0 : frames_[std::size_t(current_)].delayMs;
+}
 
 void GifAnimation::start() {
   if (!isValid()) return;

@@ -37,7 +37,8 @@ bool suitable(xcb_connection_t* c, xcb_window_t window) {
   const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(c, window);
   const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c, window);
   xcb_shm_query_version_reply_t* version = xcb_shm_query_version_reply(c, versionAsked, nullptr);
-  xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, attributesAsked, nullptr);
+  xcb_get_window_attributes_reply_t* attributes =
+      xcb_get_window_attributes_reply(c, attributesAsked, nullptr);
   xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, geometryAsked, nullptr);
   const bool descriptors =
       version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
@@ -117,8 +118,8 @@ struct ScreenPresenter::Segment {
     for (const QRect& r : region)
       xcb_shm_put_image(c, window, gc, std::uint16_t(picture.width()), std::uint16_t(picture.height()),
                         std::uint16_t(r.x()), std::uint16_t(r.y()), std::uint16_t(r.width()),
-                        std::uint16_t(r.height()), std::int16_t(at.x() + r.x()), std::int16_t(at.y() + r.y()), 24,
-                        XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment, 0);
+                        std::uint16_t(r.height()), std::int16_t(at.x() + r.x()), std::int16_t(at.y() + r.y()),
+                        24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment, 0);
     xcb_flush(c);
   }
 
@@ -167,7 +168,8 @@ QRegion ScreenPresenter::covered() const {
     const QObjectList& siblings = parent->children();
     for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
       auto* s = qobject_cast<QWidget*>(siblings[i]);
-      if (s && !s->isWindow() && s->isVisible()) covered += QRect(widget_.mapFrom(parent, s->pos()), s->size());
+      if (s && !s->isWindow() && s->isVisible())
+        covered += QRect(widget_.mapFrom(parent, s->pos()), s->size());
     }
   }
   return covered;

@@ -22,7 +22,9 @@ class StreamingMusicPlayer final : public MusicPlayer {
   bool play(const QString& file, std::int64_t byteOffset) override;
   // How a track's file is opened: from the disc the menu runs on (a file of a folder or an
   // image); a file on no disc until set.
-  void setOpener(std::function<std::unique_ptr<DiscFile>(const QString& file)> opener) { opener_ = std::move(opener); }
+  void setOpener(std::function<std::unique_ptr<DiscFile>(const QString& file)> opener) {
+    opener_ = std::move(opener);
+  }
   std::optional<std::int64_t> stop() override;
   bool playing() const override;
 

@@ -2,11 +2,10 @@
 
 #include <sndfile.h>
 
+#include <QByteArray>
 #include <algorithm>
 #include <cstring>
 #include <optional>
-
-#include <QByteArray>
 
 namespace vokt {
 namespace {
@@ -68,8 +67,12 @@ StoredFormat storedFormat(int format) {
 // first four as its sub-format.
 bool playableTag(int tag) {
   switch (tag) {
-    case 1: case 3: case 6: case 7:  // PCM, floating point, A-law, µ-law
-    case 2: case 0x11:               // MS and IMA ADPCM
+    case 1:
+    case 3:
+    case 6:
+    case 7:  // PCM, floating point, A-law, µ-law
+    case 2:
+    case 0x11:  // MS and IMA ADPCM
       return true;
     default:
       return false;

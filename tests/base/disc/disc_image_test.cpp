@@ -38,7 +38,8 @@ class DiscImageTest : public testing::TestWithParam<ImageKind> {
     put(tree_, QStringLiteral("Engine/Images/Window.bmp"), pattern(5000, 1));  // crosses two sector ends
     put(tree_, QStringLiteral("Engine/empty.txt"), {});
     put(tree_, QStringLiteral("README"), "no extension");  // "README.;1" in level-1 names
-    put(tree_, QStringLiteral("Database/LongFileName_Mixed.txt"), "a long name");  // "LONGFILE.TXT;1" in level 1
+    put(tree_, QStringLiteral("Database/LongFileName_Mixed.txt"),
+        "a long name");  // "LONGFILE.TXT;1" in level 1
   }
 
   QTemporaryDir dir_;
@@ -47,8 +48,8 @@ class DiscImageTest : public testing::TestWithParam<ImageKind> {
 
 TEST_P(DiscImageTest, ReadsTheFolderNamesAndBytes) {
   const bool cue = GetParam() >= ImageKind::Mode1Raw;
-  const QString image =
-      test::makeImage(tree_, dir_.filePath(cue ? QStringLiteral("disc.cue") : QStringLiteral("disc.iso")), GetParam());
+  const QString image = test::makeImage(
+      tree_, dir_.filePath(cue ? QStringLiteral("disc.cue") : QStringLiteral("disc.iso")), GetParam());
   QString reason;
   const auto volume = openVolume(image, &reason);
   ASSERT_TRUE(volume) << reason.toStdString();
@@ -91,7 +92,8 @@ TEST_P(DiscImageTest, ReadsTheFolderNamesAndBytes) {
   const auto file = disc.open(QStringLiteral("Engine/Images/Window.bmp"));
   ASSERT_TRUE(file);
   const QByteArray whole = pattern(5000, 1);
-  for (const auto& [offset, n] : std::initializer_list<std::pair<int, int>>{{2040, 20}, {4095, 2}, {4990, 50}, {6000, 4}}) {
+  for (const auto& [offset, n] :
+       std::initializer_list<std::pair<int, int>>{{2040, 20}, {4095, 2}, {4990, 50}, {6000, 4}}) {
     QByteArray got(n, '\0');
     const qint64 read = file->readAt(offset, got.data(), n);
     EXPECT_EQ(got.left(int(read)), whole.mid(offset, n)) << offset;
@@ -101,7 +103,8 @@ TEST_P(DiscImageTest, ReadsTheFolderNamesAndBytes) {
   QStringList root = volume->list(QString());
   for (QString& name : root) name = name.toUpper();
   root.sort();
-  EXPECT_EQ(root, (QStringList{QStringLiteral("DATABASE"), QStringLiteral("ENGINE"), QStringLiteral("README")}));
+  EXPECT_EQ(root,
+            (QStringList{QStringLiteral("DATABASE"), QStringLiteral("ENGINE"), QStringLiteral("README")}));
   EXPECT_EQ(volume->kind(*disc.relative(QStringLiteral("engine/images"))), DiscVolume::Kind::Folder);
 }
 
@@ -133,7 +136,8 @@ TEST(DiscImageLinks, RockRidgeLinksAreLeftOut) {
   QFile::link(QStringLiteral("/etc/passwd"), tree + QStringLiteral("/Exes/passwd"));
   QFile::link(QStringLiteral("../.."), tree + QStringLiteral("/Exes/up"));
   QFile::link(QStringLiteral("setup.exe"), tree + QStringLiteral("/Exes/again.exe"));
-  const auto volume = openVolume(test::makeImage(tree, dir.filePath(QStringLiteral("l.iso")), ImageKind::RockRidge));
+  const auto volume =
+      openVolume(test::makeImage(tree, dir.filePath(QStringLiteral("l.iso")), ImageKind::RockRidge));
   ASSERT_TRUE(volume);
   EXPECT_EQ(volume->list(QStringLiteral("Exes")), QStringList{QStringLiteral("setup.exe")});
   const DiscPaths disc(volume);
@@ -175,7 +179,8 @@ TEST(DiscImageHostile, RefusedOrReadInPart) {
   put(tree, QStringLiteral("SLASHES.TXT"), "slashes");
   put(tree, QStringLiteral("HUGE.TXT"), "huge");
   put(tree, QStringLiteral("ZLAST.TXT"), QByteArray("LAST-FILE-CONTENT") + pattern(10000, 3));
-  const QByteArray base = test::readFile(test::makeImage(tree, dir.filePath(QStringLiteral("base.iso")), ImageKind::Level1));
+  const QByteArray base =
+      test::readFile(test::makeImage(tree, dir.filePath(QStringLiteral("base.iso")), ImageKind::Level1));
   const QStringList fine = {QStringLiteral("Engine/Ctr.txt")};
 
   const HostileCase cases[] = {
@@ -185,25 +190,52 @@ TEST(DiscImageHostile, RefusedOrReadInPart) {
          QRandomGenerator random(17);
          for (char& c : i) c = char(random.bounded(256));
        },
-       false, {}, {}},
+       false,
+       {},
+       {}},
       {"cut before its directory", [](QByteArray& i) { i.truncate(17 * 2048); }, false, {}, {}},
       {"cut within the last file",
        [](QByteArray& i) { i.truncate(i.indexOf("LAST-FILE-CONTENT") + 2048); },
-       true, fine, {QStringLiteral("ZLAST.TXT")}},
-      {"file size past the end", [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "HUGE.TXT;1") + 10, 0x7FFFFFFF); }, true,
-       fine, {QStringLiteral("HUGE.TXT")}},
-      {"folder size past the end", [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "BIGDIR") + 10, 0xFFFFF800); }, true,
-       fine, {QStringLiteral("BIGDIR/INBIG.TXT")}},
-      {"folder extent past the end", [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "BIGDIR") + 2, 0x7FFFFFF0); }, true,
-       fine, {QStringLiteral("BIGDIR/INBIG.TXT")}},
-      {"root size past the end", [](QByteArray& i) { putBoth(i, test::kRootRecord + 10, 0xFFFFF800); }, false, {}, {}},
+       true,
+       fine,
+       {QStringLiteral("ZLAST.TXT")}},
+      {"file size past the end",
+       [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "HUGE.TXT;1") + 10, 0x7FFFFFFF); },
+       true,
+       fine,
+       {QStringLiteral("HUGE.TXT")}},
+      {"folder size past the end",
+       [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "BIGDIR") + 10, 0xFFFFF800); },
+       true,
+       fine,
+       {QStringLiteral("BIGDIR/INBIG.TXT")}},
+      {"folder extent past the end",
+       [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "BIGDIR") + 2, 0x7FFFFFF0); },
+       true,
+       fine,
+       {QStringLiteral("BIGDIR/INBIG.TXT")}},
+      {"root size past the end",
+       [](QByteArray& i) { putBoth(i, test::kRootRecord + 10, 0xFFFFF800); },
+       false,
+       {},
+       {}},
       {"a folder that is the root again",
-       [](QByteArray& i) { putBoth(i, test::directoryRecord(i, "LOOPDIR") + 2, littleAt(i, test::kRootRecord + 2)); },
-       true, fine, {QStringLiteral("LOOPDIR/INLOOP.TXT"), QStringLiteral("LOOPDIR/ENGINE/CTR.TXT")}},
-      {"a name that is ..", [](QByteArray& i) { test::renameRecord(i, "DOTDOT.TXT;1", ".."); }, true, fine,
+       [](QByteArray& i) {
+         putBoth(i, test::directoryRecord(i, "LOOPDIR") + 2, littleAt(i, test::kRootRecord + 2));
+       },
+       true,
+       fine,
+       {QStringLiteral("LOOPDIR/INLOOP.TXT"), QStringLiteral("LOOPDIR/ENGINE/CTR.TXT")}},
+      {"a name that is ..",
+       [](QByteArray& i) { test::renameRecord(i, "DOTDOT.TXT;1", ".."); },
+       true,
+       fine,
        {QStringLiteral("DOTDOT.TXT")}},
-      {"a name holding separators", [](QByteArray& i) { test::renameRecord(i, "SLASHES.TXT;1", "../E\\P/T;1"); },
-       true, fine, {QStringLiteral("SLASHES.TXT"), QStringLiteral("../E/P/T")}},
+      {"a name holding separators",
+       [](QByteArray& i) { test::renameRecord(i, "SLASHES.TXT;1", "../E\\P/T;1"); },
+       true,
+       fine,
+       {QStringLiteral("SLASHES.TXT"), QStringLiteral("../E/P/T")}},
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,7 +289,8 @@ TEST(DiscImageCue, SheetsThatCannotBeRead) {
 
   // Sheets written elsewhere: a whole Windows path, another letter case, tabs.
   test::writeFile(dir.filePath(QStringLiteral("win.cue")),
-                  "REM made elsewhere\r\nFILE \"C:\\Rips\\GOOD.BIN\" BINARY\r\n\tTRACK 01 MODE1/2352\r\n\t\tINDEX 01 00:00:00\r\n");
+                  "REM made elsewhere\r\nFILE \"C:\\Rips\\GOOD.BIN\" BINARY\r\n\tTRACK 01 "
+                  "MODE1/2352\r\n\t\tINDEX 01 00:00:00\r\n");
   const auto volume = openDiscImage(dir.filePath(QStringLiteral("win.cue")));
   ASSERT_TRUE(volume);
   EXPECT_EQ(DiscPaths(volume).read(QStringLiteral("a.txt")), "a");

@@ -26,9 +26,9 @@ namespace {
 
 QString suiteDir() { return test::fixturesDir() + QStringLiteral("/bmpsuite"); }
 
-#define SKIP_WITHOUT_SUITE()                                                                        \
-  do {                                                                                              \
-    VOKT_NEEDS_FIXTURES(QDir(suiteDir()).exists(), suiteDir().toStdString());                     \
+#define SKIP_WITHOUT_SUITE()                                                  \
+  do {                                                                        \
+    VOKT_NEEDS_FIXTURES(QDir(suiteDir()).exists(), suiteDir().toStdString()); \
   } while (false)
 
 QByteArray readFile(const QString& path) {
@@ -458,19 +458,66 @@ TEST(Bitmap, EveryBitFieldLayoutDecodes) {
       // r 64 -> (64 << 1) | (64 >> 6) = 129, g 131072 of 262143 -> 128, b 64 -> 129
       {"7-18-7 mid", 40, 3, 32, {0xFE000000, 0x01FFFF80, 0x0000007F, 0}, 0x81000040, 0xFF818081, rgb},
       // 10-10-10-2 in a version 5 header: alpha 2 of 3 -> 0xAA
-      {"10-10-10-2", 124, 3, 32, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}, 0xBFF00200, 0xAAFF0080, argb},
+      {"10-10-10-2",
+       124,
+       3,
+       32,
+       {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000},
+       0xBFF00200,
+       0xAAFF0080,
+       argb},
       // 6-17-5-4: a 8 of 15 -> 0x88, r 63 -> 255, g 65536 of 131071 -> 128, b 16 of 31 -> 132
-      {"6-17-5-4", 124, 3, 32, {0xFC000000, 0x03FFFE00, 0x000001F0, 0x0000000F}, 0xFE000108, 0x88FF8084, argb},
+      {"6-17-5-4",
+       124,
+       3,
+       32,
+       {0xFC000000, 0x03FFFE00, 0x000001F0, 0x0000000F},
+       0xFE000108,
+       0x88FF8084,
+       argb},
       // 8-12-8-4: g 2048 of 4095 -> 128, a 15 -> 255
-      {"8-12-8-4", 108, 3, 32, {0xFF000000, 0x00FFF000, 0x00000FF0, 0x0000000F}, 0x12800ABF, 0xFF1280AB, argb},
-      {"alpha bit fields after a 40-byte header", 40, 6, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0x80123456,
-       0x80123456, argb},
-      {"56-byte header with alpha", 56, 3, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0x80123456, 0x80123456, argb},
+      {"8-12-8-4",
+       108,
+       3,
+       32,
+       {0xFF000000, 0x00FFF000, 0x00000FF0, 0x0000000F},
+       0x12800ABF,
+       0xFF1280AB,
+       argb},
+      {"alpha bit fields after a 40-byte header",
+       40,
+       6,
+       32,
+       {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+       0x80123456,
+       0x80123456,
+       argb},
+      {"56-byte header with alpha",
+       56,
+       3,
+       32,
+       {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+       0x80123456,
+       0x80123456,
+       argb},
       {"52-byte header: no alpha", 52, 3, 32, {0xFF0000, 0xFF00, 0xFF, 0}, 0x80123456, 0xFF123456, rgb},
-      {"alpha zero everywhere is opaque", 124, 3, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0x00123456, 0xFF123456,
+      {"alpha zero everywhere is opaque",
+       124,
+       3,
+       32,
+       {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+       0x00123456,
+       0xFF123456,
        rgb},
       {"plain 32 bits: the fourth byte is no alpha", 124, 0, 32, {0, 0, 0, 0}, 0x80123456, 0xFF123456, rgb},
-      {"blue-green-red order", 40, 3, 32, {0x000000FF, 0x0000FF00, 0x00FF0000, 0}, 0x00563412, 0xFF123456, rgb},
+      {"blue-green-red order",
+       40,
+       3,
+       32,
+       {0x000000FF, 0x0000FF00, 0x00FF0000, 0},
+       0x00563412,
+       0xFF123456,
+       rgb},
       {"missing red mask reads 0", 40, 3, 32, {0, 0xFF00, 0xFF, 0}, 0x00FFFFFF, 0xFF00FFFF, rgb},
       // 16 bits, 1-5-5-5 with alpha on top
       {"16-bit 1-5-5-5", 124, 3, 16, {0x7C00, 0x03E0, 0x001F, 0x8000}, 0xFC00, 0xFFFF0000, argb},
@@ -517,7 +564,8 @@ TEST(Bitmap, PicturesLargerThan4096EitherWayAreRefused) {
     std::uint32_t w, h;
     bool decodes;
   };
-  for (const Size s : {Size{4096, 4096, true}, Size{4097, 1, false}, Size{1, 4097, false}, Size{8192, 8192, false}}) {
+  for (const Size s :
+       {Size{4096, 4096, true}, Size{4097, 1, false}, Size{1, 4097, false}, Size{8192, 8192, false}}) {
     SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
     BitmapFailure failure = BitmapFailure::None;
     const QImage image = decodeBitmap(emptyRle(s.w, s.h), &failure);

@@ -1,9 +1,10 @@
+#include "base/picture/picture_prefetch.h"
+
 #include <gtest/gtest.h>
 
-#include "base/picture/bitmap.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
-#include "base/picture/picture_prefetch.h"
+#include "base/picture/bitmap.h"
 #include "support/fixture_disc.h"
 
 namespace vokt::test {
@@ -41,8 +42,10 @@ TEST(PicturePrefetch, LoadingSeesTheSamePicturesAndErrors) {
     }
     return QString();
   };
-  EXPECT_EQ(message(QStringLiteral("Engine\\Images\\broken.bmp")), QStringLiteral("Bitmap image is not valid"));
-  EXPECT_EQ(message(QStringLiteral("Engine\\Images\\none.bmp")), QStringLiteral("Cannot open file Engine\\Images\\none.bmp"));
+  EXPECT_EQ(message(QStringLiteral("Engine\\Images\\broken.bmp")),
+            QStringLiteral("Bitmap image is not valid"));
+  EXPECT_EQ(message(QStringLiteral("Engine\\Images\\none.bmp")),
+            QStringLiteral("Cannot open file Engine\\Images\\none.bmp"));
   EXPECT_EQ(message(QStringLiteral("Engine\\Images")), QStringLiteral("Cannot open file Engine\\Images"));
 }
 

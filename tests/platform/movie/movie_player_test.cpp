@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/movie/movie_source.h"
 #include "base/program_volume.h"
+#include "platform/movie/movie_source.h"
 #include "support/event_loop.h"
 #include "support/fixtures.h"
 
@@ -25,7 +25,9 @@ using test::runFor;
 using test::runUntil;
 
 QString fixtures() { return test::fixturesDir(); }
-QString generated(const char* name) { return fixtures() + QStringLiteral("/movies-generated/") + QLatin1String(name); }
+QString generated(const char* name) {
+  return fixtures() + QStringLiteral("/movies-generated/") + QLatin1String(name);
+}
 bool haveFixtures() { return QDir(fixtures() + QStringLiteral("/movies-generated")).exists(); }
 
 // The times of a movie's pictures, read straight from the file.
@@ -40,9 +42,7 @@ std::vector<std::int64_t> pictureTimes(const QString& path) {
 
 class MoviePlayerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    VOKT_NEEDS_FIXTURES(haveFixtures(), "movies-generated");
-  }
+  void SetUp() override { VOKT_NEEDS_FIXTURES(haveFixtures(), "movies-generated"); }
   ProgramVolume volume;
   MoviePlayer player{volume};
 };
@@ -120,8 +120,10 @@ TEST_F(MoviePlayerTest, AStepLandsATenthAheadOnThePictureOnShow) {
     // No further than the last picture.
     expected = std::min(expected + tenth, times.back());
     const auto onShow = *std::prev(std::upper_bound(times.begin(), times.end(), expected));
-    ASSERT_TRUE(runUntil([&] { return player.positionUs() == onShow && player.picture().cacheKey() != before.cacheKey(); }))
-        << "at " << player.positionUs() << ", expected " << onShow;
+    ASSERT_TRUE(runUntil([&] {
+      return player.positionUs() == onShow && player.picture().cacheKey() != before.cacheKey();
+    })) << "at "
+        << player.positionUs() << ", expected " << onShow;
     EXPECT_FALSE(player.playing());
     expected = onShow;
   }
@@ -153,8 +155,8 @@ TEST_F(MoviePlayerTest, FilesThatCannotBePlayedSayWhy) {
 // Opening, stepping and closing while the worker decodes, and players destroyed while they
 // play: nothing leaks, races or waits (the sanitizer build checks the first two).
 TEST_F(MoviePlayerTest, OpenAndCloseInQuickSuccession) {
-  const char* const names[] = {"cinepak_pcmu8.avi", "cram16_pcm16.avi", "mpeg1_mp2.mpg", "broken_truncated60.avi",
-                               "msrle8_from_bmpsuite.avi"};
+  const char* const names[] = {"cinepak_pcmu8.avi", "cram16_pcm16.avi", "mpeg1_mp2.mpg",
+                               "broken_truncated60.avi", "msrle8_from_bmpsuite.avi"};
   auto other = std::make_unique<MoviePlayer>(volume);
   for (int i = 0; i < 40; ++i) {
     MoviePlayer& p = i % 2 ? player : *other;

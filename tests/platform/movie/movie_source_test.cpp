@@ -3,7 +3,6 @@
 // a step lands on; pictures fitted to the panel; and damaged files, which must end or be
 // refused quickly and cleanly.
 #include "platform/movie/movie_source.h"
-#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <vector>
+
+#include "support/fixtures.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -85,7 +86,8 @@ QImage byHand(const AVFrame* f) {
           const int Y = row[x] - 16;
           const int U = f->data[1][std::ptrdiff_t(y / 2) * f->linesize[1] + x / 2] - 128;
           const int V = f->data[2][std::ptrdiff_t(y / 2) * f->linesize[2] + x / 2] - 128;
-          line[x] = qRgb(clamp255((298 * Y + 409 * V + 128) >> 8), clamp255((298 * Y - 100 * U - 208 * V + 128) >> 8),
+          line[x] = qRgb(clamp255((298 * Y + 409 * V + 128) >> 8),
+                         clamp255((298 * Y - 100 * U - 208 * V + 128) >> 8),
                          clamp255((298 * Y + 516 * U + 128) >> 8));
           break;
         }
@@ -104,7 +106,8 @@ std::vector<QImage> referencePictures(const QString& path, int count) {
   if (avformat_open_input(&ic, path.toUtf8().constData(), nullptr, nullptr) < 0) return pictures;
   avformat_find_stream_info(ic, nullptr);
   const int stream = av_find_best_stream(ic, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  const AVCodec* codec = stream >= 0 ? avcodec_find_decoder(ic->streams[stream]->codecpar->codec_id) : nullptr;
+  const AVCodec* codec =
+      stream >= 0 ? avcodec_find_decoder(ic->streams[stream]->codecpar->codec_id) : nullptr;
   AVCodecContext* dec = codec ? avcodec_alloc_context3(codec) : nullptr;
   AVPacket* packet = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
@@ -254,9 +257,9 @@ TEST(MovieSource, PicturesFitThePanelKeepingTheirShape) {
     const char* path;
     QSize fitted;
   } cases[] = {
-      {"disc:apex.avi", {320, 240}},                                // the panel's size: as it is
-      {"movies-generated/cinepak_pcmu8.avi", {320, 240}},           // smaller, same shape
-      {"movies-generated/msrle8_from_bmpsuite.avi", {320, 161}},    // wider than the panel
+      {"disc:apex.avi", {320, 240}},                                   // the panel's size: as it is
+      {"movies-generated/cinepak_pcmu8.avi", {320, 240}},              // smaller, same shape
+      {"movies-generated/msrle8_from_bmpsuite.avi", {320, 161}},       // wider than the panel
       {"movies-thirdparty/fastled-test_audio_video.mpg", {240, 240}},  // square
   };
   for (const auto& c : cases) {
@@ -285,7 +288,8 @@ TEST(MovieSource, DamagedFilesAreRefusedOrEndCleanly) {
   std::vector<Case> cases = {
       {pathOf("movies-generated/broken_empty.avi"), QStringLiteral("not a movie file")},
       {pathOf("movies-generated/broken_textfile.avi"), QStringLiteral("not a movie file")},
-      {pathOf("movies-generated/broken_fourcc_unknown.avi"), QStringLiteral("no decoder for video format ZZZZ")},
+      {pathOf("movies-generated/broken_fourcc_unknown.avi"),
+       QStringLiteral("no decoder for video format ZZZZ")},
       {pathOf("movies-generated/broken_truncated60.avi"), QString()},
       {dir.filePath(QStringLiteral("absent.avi")), QStringLiteral("no such file or directory")},
   };
@@ -297,7 +301,8 @@ TEST(MovieSource, DamagedFilesAreRefusedOrEndCleanly) {
     for (const double cut : {0.1, 0.5, 0.9}) {
       QByteArray damaged = bytes.left(qsizetype(double(bytes.size()) * cut));
       if (cut == 0.9) {
-        for (qsizetype i = damaged.size() / 3; i < damaged.size() * 2 / 3; i += 7) damaged[i] = char(damaged[i] ^ 0x5A);
+        for (qsizetype i = damaged.size() / 3; i < damaged.size() * 2 / 3; i += 7)
+          damaged[i] = char(damaged[i] ^ 0x5A);
       }
       QFile out(dir.filePath(QStringLiteral("damaged%1.bin").arg(made++)));
       ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -338,8 +343,9 @@ TEST(MovieSource, DamagedFilesAreRefusedOrEndCleanly) {
 // alone would take 1.5 GB. The sound is refused, so this file, holding nothing else, is.
 TEST(MovieSource, SoundAtAnImpossibleRateIsRefused) {
   MovieSource source(QSize(320, 240));
-  EXPECT_EQ(source.open(QStringLiteral(VOKT_SOURCE_DIR "/tests/fuzz/corpus/movie_source_fuzz/sound-at-496mhz")),
-            QStringLiteral("cannot play sound of 2 channels at 496738561 Hz"));
+  EXPECT_EQ(
+      source.open(QStringLiteral(VOKT_SOURCE_DIR "/tests/fuzz/corpus/movie_source_fuzz/sound-at-496mhz")),
+      QStringLiteral("cannot play sound of 2 channels at 496738561 Hz"));
   EXPECT_FALSE(source.hasAudio());
 }
 

@@ -7,10 +7,10 @@
 
 #include <QApplication>
 #include <QBackingStore>
-#include <QPalette>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <optional>
 
 #include "base/picture/draw_area.h"

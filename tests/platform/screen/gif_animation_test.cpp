@@ -21,8 +21,8 @@ using State = GifAnimation::State;
 const QRgb kPalette[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
 
 struct GifFrame {
-  int colour;    // index into kPalette, filling the frame
-  int delayCs;   // hundredths of a second, as the file has them
+  int colour;   // index into kPalette, filling the frame
+  int delayCs;  // hundredths of a second, as the file has them
 };
 
 // A GIF of 4 x 2 frames, each one colour. `loops` < 0 writes no repeat count at all.
@@ -65,7 +65,9 @@ QByteArray gifBytes(const std::vector<GifFrame>& frames, int loops) {
 // A file on disc as the animation reads it, counting what it reads (the count outlives it).
 class CountingBuffer : public QBuffer {
  public:
-  CountingBuffer(const QByteArray& bytes, std::shared_ptr<qint64> read) : read_(std::move(read)) { setData(bytes); }
+  CountingBuffer(const QByteArray& bytes, std::shared_ptr<qint64> read) : read_(std::move(read)) {
+    setData(bytes);
+  }
 
  protected:
   qint64 readData(char* data, qint64 maxSize) override {
@@ -227,7 +229,8 @@ TEST(GifAnimation, PlaysTheGifSuites) {
     ASSERT_EQ(p.animation->currentFrame(), frame % 4);
     for (int i = 0; i < 4; ++i) {
       const auto* px = reinterpret_cast<const uchar*>(rgba.constData()) + 4 * i;
-      EXPECT_EQ(p.animation->currentImage().pixel(i % 2, i / 2) & 0xFFFFFF, qRgb(px[0], px[1], px[2]) & 0xFFFFFF)
+      EXPECT_EQ(p.animation->currentImage().pixel(i % 2, i / 2) & 0xFFFFFF,
+                qRgb(px[0], px[1], px[2]) & 0xFFFFFF)
           << "frame " << frame << " pixel " << i;
     }
     showsForItsDelay(p);

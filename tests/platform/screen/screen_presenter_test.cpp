@@ -1,7 +1,7 @@
 // Frames put straight onto an X window: what the server shows is the composed picture after
 // every kind of frame, beside and under other widgets, after the window is exposed again,
-// shown larger, and for an area that flips whole frames. The checks run on a private Xvfb: the test starts one and runs its own
-// program again on it (the OnAnXDisplay tests, skipped anywhere else).
+// shown larger, and for an area that flips whole frames. The checks run on a private Xvfb: the test starts
+// one and runs its own program again on it (the OnAnXDisplay tests, skipped anywhere else).
 #include "platform/screen/screen_presenter.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +20,9 @@
 #include <memory>
 
 #include "base/picture/draw_area.h"
-#include "platform/screen/draw_area_widget.h"
 #include "base/picture/image_list.h"
 #include "base/picture/pixel_scale.h"
+#include "platform/screen/draw_area_widget.h"
 
 namespace vokt {
 namespace {
@@ -35,9 +35,10 @@ TEST(ScreenPresenter, FramesOnARealXServerShowTheComposedPicture) {
   // The server names a free display itself, on descriptor 3.
   const QString displayFile = dir.filePath(QStringLiteral("display"));
   QProcess server;
-  server.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                      QStringLiteral("exec \"$1\" -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>\"$2\""),
-                                      QStringLiteral("sh"), xvfb, displayFile});
+  server.start(QStringLiteral("sh"),
+               {QStringLiteral("-c"),
+                QStringLiteral("exec \"$1\" -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>\"$2\""),
+                QStringLiteral("sh"), xvfb, displayFile});
   ASSERT_TRUE(server.waitForStarted());
   QString display;
   QElapsedTimer waited;
@@ -89,13 +90,14 @@ void settle(int ms = 50) {
 QImage onScreen(const QWidget& window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x11->connection();
-  xcb_get_image_reply_t* reply = xcb_get_image_reply(
-      c,
-      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_window_t(window.winId()), 0, 0, std::uint16_t(window.width()),
-                    std::uint16_t(window.height()), ~0u),
-      nullptr);
+  xcb_get_image_reply_t* reply =
+      xcb_get_image_reply(c,
+                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_window_t(window.winId()), 0, 0,
+                                        std::uint16_t(window.width()), std::uint16_t(window.height()), ~0u),
+                          nullptr);
   if (!reply) return {};
-  QImage image(xcb_get_image_data(reply), window.width(), window.height(), window.width() * 4, QImage::Format_RGB32);
+  QImage image(xcb_get_image_data(reply), window.width(), window.height(), window.width() * 4,
+               QImage::Format_RGB32);
   image = image.copy();
   std::free(reply);
   return image;
@@ -170,7 +172,8 @@ struct Scene {
 };
 
 TEST(OnAnXDisplay, EveryFrameReachesTheScreenAsComposed) {
-  if (!onXDisplay()) GTEST_SKIP() << "runs on the display of ScreenPresenter.FramesOnARealXServerShowTheComposedPicture";
+  if (!onXDisplay())
+    GTEST_SKIP() << "runs on the display of ScreenPresenter.FramesOnARealXServerShowTheComposedPicture";
   Scene s;
   s.expectShown(1, "first frame");
   for (int x = 1; x <= 100; x += 3) {
@@ -201,7 +204,8 @@ TEST(OnAnXDisplay, EveryFrameReachesTheScreenAsComposed) {
 }
 
 TEST(OnAnXDisplay, ShownLargerEveryPixelIsASquare) {
-  if (!onXDisplay()) GTEST_SKIP() << "runs on the display of ScreenPresenter.FramesOnARealXServerShowTheComposedPicture";
+  if (!onXDisplay())
+    GTEST_SKIP() << "runs on the display of ScreenPresenter.FramesOnARealXServerShowTheComposedPicture";
   Scene s;
   s.window.setFixedSize(320, 240);
   s.stage->setScale(2);
@@ -213,7 +217,8 @@ TEST(OnAnXDisplay, ShownLargerEveryPixelIsASquare) {
 }
 
 TEST(OnAnXDisplay, AFlippedAreaReachesTheScreenWhole) {
-  if (!onXDisplay()) GTEST_SKIP() << "runs on the display of ScreenPresenter.FramesOnARealXServerShowTheComposedPicture";
+  if (!onXDisplay())
+    GTEST_SKIP() << "runs on the display of ScreenPresenter.FramesOnARealXServerShowTheComposedPicture";
   Scene s(DrawArea::Presenting::Flip);
   for (int x = 1; x <= 60; x += 5) s.frame(x);
   EXPECT_TRUE(s.stage->putsOnScreen());

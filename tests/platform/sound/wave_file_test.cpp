@@ -180,12 +180,13 @@ TEST(WaveFile, RefusesWhatIsNoWaveSound) {
   // A RIFF header whose first chunk claims almost 4 GB.
   QByteArray hugeChunk("RIFF\x0d\x00\x00\x00WAVEfmt \xf7\xff\xff\xff\x00", 21);
 
-  for (const QString& path : {QString(), dir.filePath(QStringLiteral("missing.wav")), write("empty.wav", {}),
-                              write("text.wav", "these are not the sounds you are looking for"),
-                              write("header.wav", bytes.left(30)), write("nodata.wav", bytes.left(44)),
-                              write("huge-chunk.wav", hugeChunk),
-                              // A "LIST" chunk running past the end: the library's own reader spins on it.
-                              QStringLiteral(VOKT_SOURCE_DIR "/tests/fuzz/corpus/wave_file_fuzz/list-size-past-end")}) {
+  for (const QString& path :
+       {QString(), dir.filePath(QStringLiteral("missing.wav")), write("empty.wav", {}),
+        write("text.wav", "these are not the sounds you are looking for"),
+        write("header.wav", bytes.left(30)), write("nodata.wav", bytes.left(44)),
+        write("huge-chunk.wav", hugeChunk),
+        // A "LIST" chunk running past the end: the library's own reader spins on it.
+        QStringLiteral(VOKT_SOURCE_DIR "/tests/fuzz/corpus/wave_file_fuzz/list-size-past-end")}) {
     SCOPED_TRACE(path.toStdString());
     EXPECT_FALSE(WaveFile::open(path));
   }
@@ -216,7 +217,9 @@ TEST(WaveFile, ReadsOnlyTheFormatAndTheSound) {
     for (int i = 0; i < 4; ++i) c.append(char(size >> (8 * i)));
     return c + body;
   };
-  auto whole = [&](const char* id, const QByteArray& body) { return chunk(id, body, std::uint32_t(body.size())); };
+  auto whole = [&](const char* id, const QByteArray& body) {
+    return chunk(id, body, std::uint32_t(body.size()));
+  };
   auto wave = [&](const QList<QByteArray>& chunks, const char* riff = "RIFF") {
     QByteArray body("WAVE");
     for (const QByteArray& c : chunks) body += c;
@@ -226,7 +229,8 @@ TEST(WaveFile, ReadsOnlyTheFormatAndTheSound) {
   const QByteArray data = whole("data", bytes.mid(44));
   // An INFO list whose entry claims 4 GB, and loop points that claim more loops than they hold.
   const QByteArray info = whole("LIST", "INFO" + chunk("INAM", QByteArray("name\0\0", 6), 0xFFFFFFF0u));
-  const QByteArray loops = whole("smpl", QByteArray(28, '\0') + QByteArray("\xff\xff\xff\x7f", 4) + QByteArray(4, '\0'));
+  const QByteArray loops =
+      whole("smpl", QByteArray(28, '\0') + QByteArray("\xff\xff\xff\x7f", 4) + QByteArray(4, '\0'));
 
   struct Case {
     const char* name;
@@ -309,7 +313,8 @@ TEST(WaveFile, ReadsTheSameFromADiscImage) {
     const QString folder =
         writeWave(dir, QStringLiteral("tree/Engine/Audio/Music/track1.wav"), subtype, 2, ramp(6000, 2));
     const QString cue = dir.filePath(QStringLiteral("disc%1.cue").arg(subtype));
-    const DiscPaths disc(test::makeImage(dir.filePath(QStringLiteral("tree")), cue, test::ImageKind::Mode2Raw));
+    const DiscPaths disc(
+        test::makeImage(dir.filePath(QStringLiteral("tree")), cue, test::ImageKind::Mode2Raw));
     auto onDisc = WaveFile::open(disc.open(QStringLiteral("engine\\audio\\music\\TRACK1.WAV")));
     auto onFolder = WaveFile::open(folder);
     ASSERT_TRUE(onDisc && onFolder);
