@@ -1,10 +1,14 @@
 #include "app/app_ports.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "launch/image_copy.h"
 #include "launch/launch_target.h"
+#include "launch/runners.h"
+#include "platform/program_runner.h"
 #include "platform/shell_opener.h"
 #include "window/text_layout.h"
 
@@ -22,20 +26,55 @@ void AppPorts::openLauncher() {
   if (launcher_) launcher_->openLauncher();
 }
 
-// The desktop's outcome is its own business: nothing here waits for it or reports it.
-void AppPorts::shellOpen(const QString& name) {
+void AppPorts::withRealFile(const QString& name, std::function<void(const QString&, const QString&)> then) {
   const QString imageRoot = disc_ && disc_->volume().isImage() ? disc_->root() + QLatin1Char('/') : QString();
   if (imageRoot.isEmpty() || !name.startsWith(imageRoot)) {
-    openWithDesktop(desktopUrl(name));
+    then(name, disc_ ? disc_->root() : QString());
     return;
   }
-  // A file of an image is copied out first, away from the window's thread; the desktop opens
-  // the copy when it is there.
+  // A file of an image is copied out first, away from the window's thread; what follows gets
+  // the copy when it is there (and nothing, once these ports are gone).
   std::shared_ptr<const DiscVolume> image = disc_->sharedVolume();
-  (void)QtConcurrent::run([image, inside = name.mid(imageRoot.size())] {
-    const QString copy = copyForLaunch(*image, inside, imageCopyRoot(*image));
-    QMetaObject::invokeMethod(
-        qApp, [copy] { openWithDesktop(desktopUrl(copy)); }, Qt::QueuedConnection);
+  (void)QtConcurrent::run(
+      [image, inside = name.mid(imageRoot.size()), then = std::move(then), context = &context_] {
+        const QString copyRoot = imageCopyRoot(*image);
+        const QString copy = copyForLaunch(*image, inside, copyRoot);
+        QMetaObject::invokeMethod(
+            context, [then, copy, copyRoot] { then(copy, copyRoot); }, Qt::QueuedConnection);
+      });
+}
+
+void AppPorts::report(const QString& text) {
+  if (errors_) errors_->report(text);
+}
+
+// The desktop's open action is not waited for; only its answer that nothing opens the name is
+// told.
+void AppPorts::shellOpen(const QString& name) {
+  const bool address = !QDir::isAbsolutePath(name);
+  withRealFile(name, [this, address](const QString& file, const QString&) {
+    const QString shown = address ? file : QFileInfo(file).fileName();
+    openWithDesktop(desktopUrl(file), [this, shown, context = QPointer<QObject>(&context_)](bool opened) {
+      if (!opened && context) report(QStringLiteral("No program on this system opens %1.").arg(shown));
+    });
+  });
+}
+
+void AppPorts::runProgram(ProgramKind kind, const QString& path) {
+  withRealFile(path, [this, kind](const QString& file, const QString& discRoot) {
+    const QString name = QFileInfo(file).fileName();
+    if (!QFileInfo(file).isFile()) {
+      report(QStringLiteral("Cannot open file %1").arg(name));
+      return;
+    }
+    const QStringList templ = runnerTemplate(readRunnerTemplates(runnerSettings_), kind);
+    const QStringList argv = runnerArguments(templ, file, discRoot);
+    // Demos load their data from beside them.
+    const RunnerStart start = startRunner(argv, QFileInfo(file).absolutePath());
+    if (start.outcome == RunnerStart::Outcome::NotInstalled)
+      report(missingRunnerMessage(name, kind, templ.value(0)));
+    else if (start.outcome == RunnerStart::Outcome::Failed)
+      report(QStringLiteral("%1 could not be started with %2: %3").arg(name, templ.value(0), start.reason));
   });
 }
 

@@ -3,11 +3,15 @@
 // desktop's open action, the music and the volume and, as they come, movies and the launcher
 // window.
 
+#include <QObject>
 #include <QPointer>
+#include <functional>
 
 #include "app/launcher_window.h"
 #include "base/disc/disc_path.h"
+#include "base/error_report.h"
 #include "base/program_volume.h"
+#include "launch/runners.h"
 #include "platform/movie/movie_player.h"
 #include "platform/sound/streaming_music_player.h"
 #include "stage/menu_ports.h"
@@ -23,7 +27,14 @@ class AppPorts : public MenuPorts {
   bool launcherVisible() const override;
   void closeLauncher() override;
   void openLauncher() override;
+  // A file of a disc image is opened or run from its copy (image_copy.h). Where the desktop
+  // opens nothing, or a program's runner is missing or fails to start, one message says so.
   void shellOpen(const QString& name) override;
+  void runProgram(ProgramKind kind, const QString& path) override;
+  // Where those messages go; none until set.
+  void setErrors(ErrorSink* errors) { errors_ = errors; }
+  // The reader's settings file that names the runners (runners.h).
+  void setRunnerSettings(const QString& file) { runnerSettings_ = file; }
 
   // The movie player that shows in the main window's movie panel, and the disc its files are
   // read from.
@@ -43,6 +54,16 @@ class AppPorts : public MenuPorts {
   ProgramVolume& volume() override { return volume_; }
 
  private:
+  // Hands `then` the real file of a path and the disc root a runner is told: the path itself on
+  // a folder disc, the copy of an image's file once it is made.
+  void withRealFile(const QString& name,
+                    std::function<void(const QString& file, const QString& discRoot)> then);
+  void report(const QString& text);
+
+  // What queued work of these ports runs in: gone with them, so it never runs late.
+  QObject context_;
+  ErrorSink* errors_ = nullptr;
+  QString runnerSettings_ = programSettingsFile();
   QPointer<LauncherWindow> launcher_;
   QPointer<MoviePlayer> player_;
   ProgramVolume volume_;

@@ -96,6 +96,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   vokt::MessageBoxSink errors(QStringLiteral("Vokt"));
   vokt::Scheduler scheduler;
   vokt::AppPorts ports;
+  ports.setErrors(&errors);
   // The program's volume, set by the settings dialog, applies to the movies as to the music.
   vokt::MoviePlayer moviePlayer(ports.volume());
   ports.setMoviePlayer(&moviePlayer);

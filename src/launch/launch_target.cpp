@@ -48,6 +48,15 @@ std::optional<QString> launchPath(const DiscPaths& disc, const QString& discPath
   return disc.bestEffort(discPath);
 }
 
+ProgramKind launchKind(const DiscPaths& disc, const QString& discPath) {
+  if (DiscPaths::climbsAboveRoot(discPath) || !disc.isFile(discPath)) return ProgramKind::Document;
+  std::unique_ptr<DiscFile> file = disc.open(discPath);
+  if (!file) return ProgramKind::Document;
+  DiscFileDevice device(std::move(file));
+  if (!device.open(QIODevice::ReadOnly)) return ProgramKind::Document;
+  return programKindOf(device, discPath);
+}
+
 void LaunchTarget(Menu& m, const QString& target) {
   const QString name = LaunchName(target);
   if (name.isEmpty()) return;
@@ -56,7 +65,15 @@ void LaunchTarget(Menu& m, const QString& target) {
     return;
   }
   // A target that leads out of the disc starts nothing.
-  if (const auto path = launchPath(m.disc, name)) m.ports.shellOpen(*path);
+  const auto path = launchPath(m.disc, name);
+  if (!path) return;
+  // A program goes to the runner made for its kind, read from its first bytes; anything else,
+  // a missing file too, to the desktop.
+  const ProgramKind kind = launchKind(m.disc, name);
+  if (kind == ProgramKind::Document)
+    m.ports.shellOpen(*path);
+  else
+    m.ports.runProgram(kind, *path);
 }
 
 }  // namespace vokt

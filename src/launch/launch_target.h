@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <optional>
 
+#include "launch/program_kind.h"
+
 namespace vokt {
 
 class DiscPaths;
@@ -30,8 +32,13 @@ std::optional<QString> launchPath(const DiscPaths& disc, const QString& discPath
 // its own.
 QUrl desktopUrl(const QString& name);
 
-// Opens a target with the desktop's default action: addresses as written, everything else as
-// the file under Exes/ on the disc. Nothing is waited for and nothing is reported.
+// The kind of the file a disc path names, read through the disc (a folder or an image); a
+// Document when it is no file of the disc.
+ProgramKind launchKind(const DiscPaths& disc, const QString& discPath);
+
+// Opens a target: an address with the desktop's default action, as written; anything else is
+// the file under Exes/ on the disc, which a Windows or DOS program's runner starts and the
+// desktop opens otherwise. Nothing is waited for here.
 void LaunchTarget(Menu& m, const QString& target);
 
 }  // namespace vokt

@@ -3,11 +3,14 @@
 // address in the default browser or client.
 
 #include <QUrl>
+#include <functional>
 
 namespace vokt {
 
-// Asks the desktop to open the URL; does not wait for what it starts. False when the URL is
-// not valid (the desktop's own failures are not seen here).
-bool openWithDesktop(const QUrl& url);
+// Asks the desktop to open the URL and does not wait for what it starts. `done` is told, from
+// the event loop, whether the desktop took it: false for an invalid URL or when the desktop's
+// opener says it has nothing that opens it. Where the opener (xdg-open) is not on PATH, Qt's
+// own open action is asked, and its answer is all that is known.
+void openWithDesktop(const QUrl& url, std::function<void(bool opened)> done = {});
 
 }  // namespace vokt

@@ -9,6 +9,7 @@
 
 #include "base/music_player.h"
 #include "base/program_volume.h"
+#include "launch/program_kind.h"
 
 namespace vokt {
 
@@ -52,6 +53,12 @@ class MenuPorts {
 
   // The desktop's open action, given one name: a file path or an address.
   virtual void shellOpen(const QString& name) { (void)name; }
+  // A program of the disc (a real path, as shellOpen gets it), started by the runner for its
+  // kind.
+  virtual void runProgram(ProgramKind kind, const QString& path) {
+    (void)kind;
+    (void)path;
+  }
 
   // How many lines the text panel shows for these lines, long lines wrapped at its width.
   virtual int shownLineCount(const QStringList& lines) const { return int(lines.size()); }

@@ -134,6 +134,30 @@ TEST(LaunchTarget, HostileCharactersReachTheOpenerAsOneUnchangedName) {
   EXPECT_EQ(f.launch(address), QStringList{QStringLiteral("shellOpen ") + address});
 }
 
+// A program goes to its runner, by what the file holds; anything else to the desktop.
+TEST(LaunchTarget, ProgramsGoToTheirRunnerByWhatTheFileHolds) {
+  LaunchFixture f;
+  QByteArray pe(0x44, '\0');
+  pe[0] = 'M', pe[1] = 'Z', pe[0x3C] = 0x40;
+  pe.replace(0x40, 4, QByteArray("PE\0\0", 4));
+  f.disc.writeBytes(QStringLiteral("EXES/Demo/Demo.exe"), pe);
+  f.disc.writeBytes(QStringLiteral("EXES/Demo/Game.exe"), QByteArray("MZ") + QByteArray(62, '\0'));
+  f.disc.writeBytes(QStringLiteral("EXES/Demo/go.bat"), "game.exe\r\n");
+  const QString exes = f.root() + QStringLiteral("/EXES/Demo/");
+  EXPECT_EQ(f.launch(QStringLiteral("demo\\DEMO.EXE")),
+            QStringList{QStringLiteral("runProgram Windows program ") + exes + QStringLiteral("Demo.exe")});
+  EXPECT_EQ(f.launch(QStringLiteral("demo\\game.exe")),
+            QStringList{QStringLiteral("runProgram DOS program ") + exes + QStringLiteral("Game.exe")});
+  EXPECT_EQ(f.launch(QStringLiteral("demo\\go.bat")),
+            QStringList{QStringLiteral("runProgram DOS program ") + exes + QStringLiteral("go.bat")});
+  // A file named .exe that holds no program, and a missing one, go to the desktop.
+  EXPECT_EQ(f.launch(QStringLiteral("demo\\setup.exe")),
+            QStringList{QStringLiteral("shellOpen ") + exes + QStringLiteral("Setup.EXE")});
+  EXPECT_EQ(f.launch(QStringLiteral("demo\\gone.exe")),
+            QStringList{QStringLiteral("shellOpen ") + exes + QStringLiteral("gone.exe")});
+  EXPECT_TRUE(f.errors.reports.isEmpty());
+}
+
 TEST(DesktopUrl, FilesBecomeFileUrlsAddressesMustBeWholeWithAScheme) {
   const QString file = QDir::rootPath() + QStringLiteral("disc/Exes/a b.exe");
   EXPECT_EQ(desktopUrl(file), QUrl::fromLocalFile(file));

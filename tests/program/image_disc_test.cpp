@@ -85,8 +85,10 @@ TEST_P(ImageDisc, RunsAsTheFolderItWasMadeFrom) {
   EXPECT_EQ(onImage.stage, folder.stage);
   EXPECT_EQ(onImage.panel, folder.panel);
   EXPECT_EQ(onImage.calls, folder.calls);
-  EXPECT_TRUE(folder.calls.contains(level1 ? QStringLiteral("shellopen <disc>/exes/demo/setup.exe")
-                                           : QStringLiteral("shellOpen <disc>/Exes/Demo/setup.exe")))
+  // The program's kind is read from the image as from the folder.
+  EXPECT_TRUE(
+      folder.calls.contains(level1 ? QStringLiteral("runprogram dos program <disc>/exes/demo/setup.exe")
+                                   : QStringLiteral("runProgram DOS program <disc>/Exes/Demo/setup.exe")))
       << folder.calls.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -98,6 +98,9 @@ class RecordingPorts : public MenuPorts {
     launcherShown = true;
   }
   void shellOpen(const QString& name) override { calls << QStringLiteral("shellOpen ") + name; }
+  void runProgram(ProgramKind kind, const QString& path) override {
+    calls << QStringLiteral("runProgram %1 %2").arg(programKindName(kind), path);
+  }
   int shownLineCount(const QStringList& lines) const override {
     return lineCounter ? lineCounter(lines) : int(lines.size());
   }
