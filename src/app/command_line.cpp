@@ -2,12 +2,27 @@
 
 #include <QCommandLineParser>
 
+#include "launch/runners.h"
+
 namespace vokt {
 
 namespace {
 
 // Past this the window is larger than any screen made.
 constexpr int kMaxScale = 8;
+
+// A command as it is written in the settings file: words with blanks or quotes in quotes.
+QString shellLine(const QStringList& argv) {
+  QStringList words;
+  for (QString word : argv) {
+    if (word.contains(QLatin1Char(' ')) || word.contains(QLatin1Char('"'))) {
+      word.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+      word = QLatin1Char('"') + word + QLatin1Char('"');
+    }
+    words << word;
+  }
+  return words.join(QLatin1Char(' '));
+}
 
 struct Parser {
   QCommandLineParser parser;
@@ -51,6 +66,14 @@ struct Parser {
   QString usage() const {
     QString text = parser.helpText();
     text.replace(QStringLiteral("<executable_name>"), QStringLiteral("vokt"));
+    const RunnerTemplates defaults;
+    text += QStringLiteral(
+                "\nThe disc's Windows programs start through Wine, its DOS programs through DOSBox,\n"
+                "each in its own folder. The commands may be set in %1:\n"
+                "  [runners]\n  windows = %2\n  dos = %3\n"
+                "{file} is the program, {disc} the disc's root.\n")
+                .arg(QStringLiteral("$XDG_CONFIG_HOME/vokt/vokt.conf"), shellLine(defaults.windows),
+                     shellLine(defaults.dos));
     return text;
   }
 };
