@@ -6,7 +6,7 @@ import os
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
-from . import art, scenes
+from . import art, programs, scenes
 from .bmp import corner_mask, save_bmp
 from .issue import BANNER_SLOTS, EXTRA_TITLES, FEATURES, SITE
 
@@ -360,6 +360,15 @@ def exe_content(target, feature_title):
     return "\r\n".join(lines) + "\r\n"
 
 
+def program_content(entry):
+    """The bytes of one of the disc's programs, from its entry in a feature's `programs`."""
+    if entry["kind"] == "windows":
+        return programs.windows_program(entry["title"], entry["text"])
+    if entry["kind"] == "dos":
+        return programs.dos_program(entry["lines"])
+    raise ValueError("no such kind of program: %r" % entry["kind"])
+
+
 def offers():
     return {"Offers/forum.txt": "Tessaly Forum\r\n=============\r\n\r\nTalk games with other readers every "
                                 "night of the week.\r\nVisit %sforum/ to join.\r\n" % SITE,
@@ -398,11 +407,12 @@ def build(root, count, th_placeholder):
         targets = []
         for key_ in ("demo", "patches", "tools", "maps", "strategy"):
             targets += [t for _, t in (f.get(key_) or [])]
+        progs = f.get("programs") or {}
         for t in targets:
             p = os.path.join(exe_dir, *t.split("/"))
             os.makedirs(os.path.dirname(p), exist_ok=True)
             with open(p, "wb") as fh:
-                fh.write(exe_content(t, f["title"]).encode("ascii"))
+                fh.write(program_content(progs[t]) if t in progs else exe_content(t, f["title"]).encode("ascii"))
             if t.endswith(".sh"):
                 os.chmod(p, 0o755)
     for path, text in offers().items():

@@ -1,7 +1,9 @@
 """The sample issue's content: its features, their texts, launch lists, movies and links.
 
 Launch list names are single words except one, which holds blanks and so is quoted in the
-feature file.  Targets are files under Exes/ or web addresses.
+feature file.  Targets are files under Exes/ or web addresses.  A feature's `programs` says
+which of its targets are programs (a Windows demo, a DOS patch) and what each one shows; the
+other targets are texts, pages, maps and scripts.
 """
 
 SITE = "http://www.tessaly.example/"
@@ -71,14 +73,20 @@ FEATURES = [
                 "of four has been working on it for two years. Early pictures and a short film inside."],
          t_av=["A short film of the Sunken Market level, with the soundtrack that had the whole office humming."]),
     dict(title="Warbird Ace Update", scene="cockpit", pic=("warbird.bmp", 320, 240, 8), xpr="clLime",
-         patches=[("Patch12", "Patches/Warbird/patch12.txt"), ("Planes", "Patches/Warbird/planes.txt"),
-                  ("Netplay", "Patches/Warbird/netplay.txt")],
+         patches=[("Patch12", "Patches/Warbird/PATCH12.EXE"), ("ReadMe", "Patches/Warbird/patch12.txt"),
+                  ("Planes", "Patches/Warbird/planes.txt"), ("Netplay", "Patches/Warbird/netplay.txt")],
+         programs={"Patches/Warbird/PATCH12.EXE": dict(
+             kind="dos",
+             lines=["Warbird Ace Update - patch 1.2", "",
+                    "This is the Warbird Ace 1.2 patch from the sample disc. It ran.",
+                    "A real patch would bring the game to version 1.2 now.",
+                    "Nothing has been changed."])},
          notpreview=True,
          intro=["Warbird Ace owners, rejoice: version 1.2 is here, and it fixes almost everything you wrote in "
                 "to complain about. The flight model is gentler at low speed, the campaign no longer crashes on "
                 "mission nine and the cockpit gauges finally tell the truth.",
                 "Also on the disc: three new aircraft and the network update that adds eight-player dogfights."],
-         t_patches=["Patch12 brings the game to version 1.2. Planes adds three aircraft with their own skins. "
+         t_patches=["Patch12 brings the game to version 1.2; ReadMe lists what it changes. Planes adds three aircraft with their own skins. "
                   "Netplay adds eight-player dogfights over a local network or the internet. Install them in this "
                   "order; each one checks for the one before."]),
     dict(title="Disc Toolbox", scene="desktop", pic=("toolbox.bmp", 320, 240, 8), xpr="clAqua",
@@ -107,13 +115,18 @@ FEATURES = [
          t_strategy=["Tactics covers the first ten districts, patrol by patrol. Guide is our full web guide with "
                    "district maps; it opens in your browser and works without an internet connection."]),
     dict(title="Thunderhead Rally", scene="rally", pic=("rally.bmp", 320, 240, 8), xpr="clAqua",
-         demo=[("Install", "Demos/Rally/install.txt")],
+         demo=[("Install", "Demos/Rally/install.txt"), ("Play", "Demos/Rally/DEMO.EXE")],
          tools=[("WheelSetup", "Tools/wheelsetup.txt")],
+         programs={"Demos/Rally/DEMO.EXE": dict(
+             kind="windows", title="Thunderhead Rally Demo",
+             text="This is the Thunderhead Rally demo from the sample disc. It ran.\n\n"
+                  "The real demo would start the Hill Country stage now.")},
          intro=["Mud, gravel and a co-driver who never stops talking. Thunderhead Rally puts you in a works car "
                 "on six stages through hill country, and the demo gives you the first of them.",
                 "The handling is the best we have felt in a rally game; the car slides, bites and bounces exactly "
                 "as the surface says it should."],
-         t_demos=["The Hill Country stage in a two-wheel-drive car. About 24MB. A joypad or wheel is recommended."],
+         t_demos=["The Hill Country stage in a two-wheel-drive car. About 24MB. A joypad or wheel is recommended.",
+                "Play runs the demo straight from the disc; Install copies it to your hard drive."],
          t_tools=["WheelSetup calibrates steering wheels and pedals for the demo. Run it before the first race."]),
     dict(title="Pixel Panic", scene="puzzle", pic=("pixel.bmp", 320, 240, 8), xpr="clYellow",
          demo=[("Play", "Demos/Pixel/readme.txt"), ("Scores", "Demos/Pixel/scores.txt")],

@@ -21,6 +21,11 @@ MOVIES = [
 ]
 
 COMMON = ["-hide_banner", "-loglevel", "error", "-y", "-threads", "1"]
+# The MPEG-1 encoder's motion search and the scaler feeding it take a different path for each
+# set of vector instructions, and the movies come out different on different processors.
+# Plain C code everywhere gives the same bytes on every machine. The AVI codecs have no such
+# paths (and their one conversion, to rgb555, is the same from SSE2 on), so they keep theirs.
+PORTABLE = ["-cpuflags", "0"]
 EXACT = ["-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact", "-map_metadata", "-1"]
 
 
@@ -42,7 +47,8 @@ def encode(path, scene, seconds, fps, codec, style, kw, seed):
             vargs = ["-c:v", "mpeg1video", "-b:v", "250k", "-g", "12", "-bf", "0"]
             aargs = ["-c:a", "mp2", "-b:a", "64k", "-ar", "44100", "-ac", "1"]
             fmt = ["-f", "mpeg"]
-        cmd = (["ffmpeg"] + COMMON + ["-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "%dx%d" % (W, H), "-r", str(fps),
+        common = COMMON + (PORTABLE if codec == "mpeg1" else [])
+        cmd = (["ffmpeg"] + common + ["-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "%dx%d" % (W, H), "-r", str(fps),
                                       "-i", "-", "-i", wav] + vargs + aargs + EXACT + ["-shortest"] + fmt + [path])
         proc = subprocess.Popen(cmd, stdin=subprocess.PIPE)
         for i in range(n):
