@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -221,6 +222,38 @@ TEST(RunningPrograms, DosBoxReallyRunsADosProgram) {
   };
   EXPECT_TRUE(runUntil([&] { return ran() == "ran"; }, 60'000)) << "DOSBox did not run the program";
   EXPECT_EQ(p.errors.reports, QStringList());
+}
+
+// And Wine, where it is installed (it is large, so CI does not install it): a Windows console
+// program of ours, made by the sample disc's generator, leaves a file beside itself.
+TEST(RunningPrograms, WineReallyRunsAWindowsProgram) {
+  if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty())
+    GTEST_SKIP() << "Wine is not installed (dpkg --add-architecture i386; apt install wine wine32:i386)";
+  QTemporaryDir disc;
+  const QString program = disc.filePath(QStringLiteral("Exes/Demo/WRITE.EXE"));
+  QDir().mkpath(QFileInfo(program).absolutePath());
+  QProcess make;
+  make.start(QStringLiteral("python3"),
+             {QStringLiteral(VOKT_SOURCE_DIR "/tools/discgen/programs.py"), QStringLiteral("writes-file"),
+              QStringLiteral("windows"), program, QStringLiteral("RAN.TXT"), QStringLiteral("ran")});
+  ASSERT_TRUE(make.waitForFinished(30'000) && make.exitCode() == 0)
+      << make.readAllStandardError().toStdString();
+  ASSERT_EQ(programKindOfFile(program), ProgramKind::Windows);
+  QTemporaryDir prefix;
+  const ScopedEnv winePrefix("WINEPREFIX", prefix.path().toUtf8());
+  const ScopedEnv quiet("WINEDEBUG", "-all");
+  Ports p(disc.path());
+  p.ports.runProgram(ProgramKind::Windows, program);
+  const QDir folder(QFileInfo(program).absolutePath());
+  const auto ran = [&] {
+    const QStringList found = folder.entryList({QStringLiteral("ran.txt")}, QDir::Files);
+    return found.isEmpty() ? QByteArray() : readFile(folder.filePath(found.first()));
+  };
+  // The first start makes Wine's prefix, which takes seconds.
+  EXPECT_TRUE(runUntil([&] { return ran() == "ran"; }, 120'000)) << "Wine did not run the program";
+  EXPECT_EQ(p.errors.reports, QStringList());
+  // Wine's server stays a moment after its last program; it goes with the prefix.
+  QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
 }
 
 }  // namespace

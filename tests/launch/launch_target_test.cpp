@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
@@ -156,6 +157,23 @@ TEST(LaunchTarget, ProgramsGoToTheirRunnerByWhatTheFileHolds) {
   EXPECT_EQ(f.launch(QStringLiteral("demo\\gone.exe")),
             QStringList{QStringLiteral("shellOpen ") + exes + QStringLiteral("gone.exe")});
   EXPECT_TRUE(f.errors.reports.isEmpty());
+}
+
+// The sample disc's two programs go to their runners, every other file of its Exes folder to
+// the desktop.
+TEST(LaunchTarget, TheSampleDiscsProgramsGoToTheirRunners) {
+  const DiscPaths disc(QStringLiteral(VOKT_SOURCE_DIR "/disc"));
+  const QDir exes(QStringLiteral(VOKT_SOURCE_DIR "/disc/Exes"));
+  QStringList programs;
+  QDirIterator it(exes.path(), QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = exes.relativeFilePath(it.next());
+    const ProgramKind kind = launchKind(disc, QStringLiteral("Exes/") + path);
+    if (kind != ProgramKind::Document) programs << programKindName(kind) + QLatin1Char(' ') + path;
+  }
+  programs.sort();
+  EXPECT_EQ(programs, (QStringList{QStringLiteral("DOS program Patches/Warbird/PATCH12.EXE"),
+                                   QStringLiteral("Windows program Demos/Rally/DEMO.EXE")}));
 }
 
 TEST(DesktopUrl, FilesBecomeFileUrlsAddressesMustBeWholeWithAScheme) {
