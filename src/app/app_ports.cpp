@@ -36,11 +36,19 @@ void AppPorts::withRealFile(const QString& name, std::function<void(const QStrin
   // the copy when it is there (and nothing, once these ports are gone).
   std::shared_ptr<const DiscVolume> image = disc_->sharedVolume();
   (void)QtConcurrent::run(
-      [image, inside = name.mid(imageRoot.size()), then = std::move(then), context = &context_] {
+      [this, image, inside = name.mid(imageRoot.size()), then = std::move(then), context = &context_] {
         const QString copyRoot = imageCopyRoot(*image);
-        const QString copy = copyForLaunch(*image, inside, copyRoot);
+        const CopyResult copied = copyForLaunch(*image, inside, copyRoot);
         QMetaObject::invokeMethod(
-            context, [then, copy, copyRoot] { then(copy, copyRoot); }, Qt::QueuedConnection);
+            context,
+            [this, then, copied, copyRoot] {
+              // A copy that could not be made is said, and nothing is opened.
+              if (!copied.failure.isEmpty())
+                report(copied.failure);
+              else if (!copied.cancelled)
+                then(copied.copy, copyRoot);
+            },
+            Qt::QueuedConnection);
       });
 }
 
