@@ -180,6 +180,38 @@ TEST(RunningPrograms, AnImagesProgramRunsFromItsCopy) {
   EXPECT_EQ(p.errors.reports, QStringList());
 }
 
+// A copy that cannot be made (here the cache is a plain file) is said once, naming the file and
+// the reason, and nothing is started or opened: for a program and for a document alike.
+TEST(RunningPrograms, AnImagesFileThatCannotBeCopiedIsSaid) {
+  QTemporaryDir work;
+  put(work.filePath(QStringLiteral("disc")), QStringLiteral("Exes/Demo/SETUP.EXE"), "MZ");
+  put(work.filePath(QStringLiteral("disc")), QStringLiteral("Exes/Demo/notes.xyz"), "x");
+  const QString image = makeImage(work.filePath(QStringLiteral("disc")),
+                                  work.filePath(QStringLiteral("disc.iso")), ImageKind::Joliet);
+  FakeRunners runners({QStringLiteral("wine"), QStringLiteral("xdg-open")});
+  const ScopedEnv path("PATH", runners.bin.path().toUtf8());
+  const QString cache = work.filePath(QStringLiteral("cache"));
+  writeFile(cache, "not a folder");
+  const ScopedEnv cacheHome("XDG_CACHE_HOME", cache.toUtf8());
+  for (const bool program : {true, false}) {
+    SCOPED_TRACE(program);
+    Ports p(image);
+    const QString file =
+        program ? QStringLiteral("Exes/Demo/SETUP.EXE") : QStringLiteral("Exes/Demo/notes.xyz");
+    if (program)
+      p.ports.runProgram(ProgramKind::Windows, p.disc.root() + QLatin1Char('/') + file);
+    else
+      p.ports.shellOpen(p.disc.root() + QLatin1Char('/') + file);
+    ASSERT_TRUE(runUntil([&] { return !p.errors.reports.isEmpty(); }));
+    runFor(100);
+    EXPECT_EQ(p.errors.reports,
+              QStringList{QStringLiteral("Cannot copy %1 out of the disc image: %2/vokt/%3: Not a directory")
+                              .arg(file, cache, p.disc.volume().imageId())});
+    EXPECT_FALSE(runners.ran(QStringLiteral("wine")));
+    EXPECT_FALSE(runners.ran(QStringLiteral("xdg-open")));
+  }
+}
+
 // A document goes to the desktop; when the desktop's opener says nothing opens it, one message
 // names the file.
 TEST(RunningPrograms, ADocumentNothingOpensIsSaid) {
