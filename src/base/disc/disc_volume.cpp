@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <limits>
 #include <mutex>
 
 #include "base/disc/disc_image.h"
@@ -59,7 +58,7 @@ class FolderVolume : public DiscVolume {
 
 std::optional<QByteArray> readWhole(DiscFile& file) {
   const qint64 size = file.size();
-  if (size < 0 || size > std::numeric_limits<qsizetype>::max() / 2) return std::nullopt;
+  if (size < 0 || size > kMaxWholeFile) return std::nullopt;
   QByteArray bytes(qsizetype(size), Qt::Uninitialized);
   qint64 done = 0;
   while (done < size) {

@@ -118,6 +118,64 @@ TEST_F(DiscPathTest, ReadOfWhatIsNoFileFailsWithThePathAsWritten) {
   }
 }
 
+// A volume of one file that claims any size and counts the reads asked of it.
+class ClaimingVolume : public DiscVolume {
+ public:
+  explicit ClaimingVolume(qint64 size) : size_(size) {}
+  QString location() const override { return QStringLiteral("/claimed"); }
+  bool isImage() const override { return true; }
+  Kind kind(const QString& path) const override {
+    return path == QLatin1String("BIG.BMP") ? Kind::File : Kind::Missing;
+  }
+  QStringList list(const QString& folder) const override {
+    return folder.isEmpty() ? QStringList{QStringLiteral("BIG.BMP")} : QStringList();
+  }
+  std::unique_ptr<DiscFile> open(const QString& path) const override {
+    if (path != QLatin1String("BIG.BMP")) return nullptr;
+    struct Claimed : DiscFile {
+      Claimed(qint64 size, int* reads) : size_(size), reads_(reads) {}
+      qint64 size() const override { return size_; }
+      qint64 readAt(qint64, char*, qint64) override {
+        ++*reads_;
+        return 0;
+      }
+      qint64 size_;
+      int* reads_;
+    };
+    return std::make_unique<Claimed>(size_, &reads);
+  }
+  mutable int reads = 0;
+
+ private:
+  qint64 size_;
+};
+
+// The limit holds before anything is read or held: a file that claims more is refused at once.
+TEST(DiscPathRead, AFileLargerThanTheLimitIsRefusedUnread) {
+  struct Case {
+    qint64 size;
+    bool refused;
+  };
+  for (const Case c : {Case{10, false}, Case{kMaxWholeFile + 1, true}, Case{qint64(1) << 40, true}}) {
+    SCOPED_TRACE(c.size);
+    const auto volume = std::make_shared<ClaimingVolume>(c.size);
+    const DiscPaths disc(volume);
+    try {
+      disc.read(QStringLiteral("big.bmp"));
+      EXPECT_FALSE(c.refused);
+      EXPECT_GT(volume->reads, 0);
+    } catch (const DiscError& e) {
+      EXPECT_TRUE(c.refused);
+      EXPECT_EQ(
+          e.text(),
+          QStringLiteral("Cannot open file big.bmp: at %1 MB it is larger than the 128 MB a file may take")
+              .arg(c.size >> 20));
+      EXPECT_EQ(volume->reads, 0);
+    }
+    EXPECT_EQ(readWhole(*volume->open(QStringLiteral("BIG.BMP"))).has_value(), !c.refused);
+  }
+}
+
 TEST_F(DiscPathTest, ExistsAndIsFile) {
   const DiscPaths disc(dir_.path());
   EXPECT_TRUE(disc.exists(QStringLiteral("engine\\images")));
