@@ -50,7 +50,7 @@ class DiscVolume {
   virtual std::unique_ptr<DiscFile> open(const QString& path) const = 0;
 };
 
-// The folder `root` as a disc.
+// The folder `root` as a disc. A symbolic link in it whose target leaves the root is missing.
 std::shared_ptr<const DiscVolume> folderVolume(const QString& root);
 
 // A file that lies on no disc, read the same way; null when it cannot be opened.

@@ -118,6 +118,61 @@ TEST_F(DiscPathTest, ReadOfWhatIsNoFileFailsWithThePathAsWritten) {
   }
 }
 
+// Links on a disc folder are followed only while they stay on the disc.
+TEST(DiscPathLinks, ALinkThatLeavesTheRootIsMissing) {
+  QTemporaryDir dir;
+  const QString root = dir.filePath(QStringLiteral("disc"));
+  const QString outside = dir.filePath(QStringLiteral("outside"));
+  for (const QString& file :
+       {root + QStringLiteral("/Exes/Game/real.txt"), outside + QStringLiteral("/secret.txt"),
+        outside + QStringLiteral("/Folder/inner.txt")}) {
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  struct Case {
+    const char* link;  // below the root
+    QString target;
+    bool onDisc;
+  };
+  const Case cases[] = {
+      {"Exes/secret.txt", outside + QStringLiteral("/secret.txt"), false},  // absolute, out
+      {"Exes/up.txt", QStringLiteral("../../outside/secret.txt"), false},   // relative, up past the root
+      {"Exes/Folder", outside + QStringLiteral("/Folder"), false},          // a folder outside
+      {"Exes/root", QStringLiteral("/"), false},
+      {"Exes/parent", QStringLiteral(".."), true},  // the root itself
+      {"Exes/dangling.txt", QStringLiteral("nowhere.txt"), false},
+      {"Exes/same.txt", QStringLiteral("Game/real.txt"), true},  // stays on the disc
+      {"Exes/Linked", QStringLiteral("Game"), true},
+      {"Exes/chain.txt", QStringLiteral("secret.txt"), false},  // through a link that leaves
+  };
+  for (const Case& c : cases)
+    ASSERT_TRUE(QFile::link(c.target, root + QLatin1Char('/') + QString::fromLatin1(c.link))) << c.link;
+  const DiscPaths disc(root);
+  const QStringList listed = disc.volume().list(QStringLiteral("Exes"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    const QString name = QString::fromLatin1(c.link);
+    EXPECT_EQ(disc.exists(name), c.onDisc);
+    EXPECT_EQ(listed.contains(name.mid(5)), c.onDisc);
+    EXPECT_EQ(disc.volume().kind(name) != DiscVolume::Kind::Missing, c.onDisc);
+    EXPECT_EQ(disc.volume().list(name + QStringLiteral("/")).isEmpty(),
+              !c.onDisc || name.endsWith(QLatin1String(".txt")));
+  }
+  for (const char* path : {"Exes/secret.txt", "Exes/up.txt", "Exes/Folder/inner.txt", "Exes/chain.txt"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(disc.volume().open(QString::fromLatin1(path)), nullptr);
+    EXPECT_THROW(disc.read(QString::fromLatin1(path)), DiscError);
+  }
+  EXPECT_EQ(disc.read(QStringLiteral("exes/linked/REAL.TXT")), "x");
+  // The root may itself be reached through a link: that is where the disc is.
+  ASSERT_TRUE(QFile::link(root, dir.filePath(QStringLiteral("mounted"))));
+  const DiscPaths linked(dir.filePath(QStringLiteral("mounted")));
+  EXPECT_EQ(linked.read(QStringLiteral("Exes/same.txt")), "x");
+  EXPECT_FALSE(linked.exists(QStringLiteral("Exes/secret.txt")));
+}
+
 // A volume of one file that claims any size and counts the reads asked of it.
 class ClaimingVolume : public DiscVolume {
  public:
