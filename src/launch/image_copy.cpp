@@ -8,13 +8,13 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "base/disc/disc_image.h"
 #include "base/disc/disc_volume.h"
 #include "launch/launch_target.h"
 
@@ -274,8 +274,7 @@ class Copier {
 }  // namespace
 
 QString imageCopyRoot(const DiscVolume& image) {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/vokt/") +
-         image.imageId();
+  return programCacheFolder() + QLatin1Char('/') + image.imageId();
 }
 
 CopyResult copyForLaunch(const DiscVolume& image, const QString& file, const QString& copyRoot,
