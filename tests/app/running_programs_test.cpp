@@ -3,18 +3,27 @@
 // real DOSBox (and Wine, where installed) running a program of the test's own making.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/app_ports.h"
+#include "app/copy_progress.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
+#include "base/scheduler.h"
 #include "launch/program_kind.h"
 #include "support/disc_images.h"
 #include "support/event_loop.h"
@@ -209,6 +218,65 @@ TEST(RunningPrograms, AnImagesFileThatCannotBeCopiedIsSaid) {
                               .arg(file, cache, p.disc.volume().imageId())});
     EXPECT_FALSE(runners.ran(QStringLiteral("wine")));
     EXPECT_FALSE(runners.ran(QStringLiteral("xdg-open")));
+  }
+}
+
+// A copy that takes more than a second (on the menu's clock) is shown, naming the file being
+// copied; its Cancel stops the copy and nothing is started. Uncancelled, the dialog goes with
+// the copy and the program starts.
+TEST(RunningPrograms, ALongCopyIsShownAndCanBeCancelled) {
+  QTemporaryDir work;
+  put(work.filePath(QStringLiteral("disc")), QStringLiteral("Exes/Demo/DATA.BIN"), QByteArray(5000, 'd'));
+  put(work.filePath(QStringLiteral("disc")), QStringLiteral("Exes/Demo/SETUP.EXE"), "MZ");
+  const QString image = makeImage(work.filePath(QStringLiteral("disc")),
+                                  work.filePath(QStringLiteral("disc.iso")), ImageKind::Joliet);
+  FakeRunners runners({QStringLiteral("wine")});
+  const ScopedEnv path("PATH", runners.bin.path().toUtf8());
+  const auto shown = []() -> QProgressDialog* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible()) return dialog;
+    return nullptr;
+  };
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel);
+    QTemporaryDir cache;
+    const ScopedEnv cacheHome("XDG_CACHE_HOME", cache.path().toUtf8());
+    Ports p(image);
+    Scheduler scheduler;
+    p.ports.setScheduler(&scheduler);
+    // The copy's first write waits until the test lets it go.
+    std::atomic<bool> go{false};
+    std::atomic<int> writes{0};
+    p.ports.setCopyWriter([&](int fd, const void* data, size_t n) {
+      ++writes;
+      while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return ::write(fd, data, n);
+    });
+    p.ports.runProgram(ProgramKind::Windows, p.disc.root() + QStringLiteral("/Exes/Demo/SETUP.EXE"));
+    ASSERT_TRUE(runUntil([&] { return writes > 0; }));
+    scheduler.advanceMs(CopyProgress::kShownAfterMs - 1);
+    EXPECT_EQ(shown(), nullptr);
+    scheduler.advanceMs(1);
+    QProgressDialog* dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->labelText().contains(QStringLiteral("Exes/Demo/DATA.BIN")))
+        << dialog->labelText().toStdString();
+    if (cancel) {
+      const auto buttons = dialog->findChildren<QPushButton*>();
+      ASSERT_EQ(buttons.size(), 1);
+      buttons.first()->click();
+    }
+    go = true;
+    EXPECT_TRUE(runUntil([&] { return shown() == nullptr; }));
+    if (cancel) {
+      runFor(200);
+      EXPECT_FALSE(runners.ran(QStringLiteral("wine")));
+      EXPECT_FALSE(QFile::exists(
+          cache.filePath(QStringLiteral("vokt/%1/Exes/Demo/SETUP.EXE").arg(p.disc.volume().imageId()))));
+    } else {
+      EXPECT_TRUE(runUntil([&] { return runners.ran(QStringLiteral("wine")); }));
+    }
+    EXPECT_EQ(p.errors.reports, QStringList());
   }
 }
 
