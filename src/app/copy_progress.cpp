@@ -37,7 +37,8 @@ void CopyProgress::tick() {
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setMinimumDuration(0);
-    QObject::connect(dialog_.get(), &QProgressDialog::canceled, this, [state = state_] { state->cancelled = true; });
+    QObject::connect(dialog_.get(), &QProgressDialog::canceled, this,
+                     [state = state_] { state->cancelled = true; });
     dialog_->show();
     timer_.setInterval(kUpdateMs);
   }
@@ -50,8 +51,8 @@ void CopyProgress::tick() {
     total = state_->total;
   }
   const QLocale locale;
-  dialog_->setLabelText(
-      QStringLiteral("Copying %1\n(%2 of %3)").arg(file, locale.formattedDataSize(done), locale.formattedDataSize(total)));
+  dialog_->setLabelText(QStringLiteral("Copying %1\n(%2 of %3)")
+                            .arg(file, locale.formattedDataSize(done), locale.formattedDataSize(total)));
   dialog_->setValue(total > 0 ? int(done * kSteps / total) : 0);
 }
 

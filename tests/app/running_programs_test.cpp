@@ -16,8 +16,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <atomic>
-#include <chrono>
-#include <thread>
+#include <future>
 
 #include "app/app_ports.h"
 #include "app/copy_progress.h"
@@ -245,11 +244,12 @@ TEST(RunningPrograms, ALongCopyIsShownAndCanBeCancelled) {
     Scheduler scheduler;
     p.ports.setScheduler(&scheduler);
     // The copy's first write waits until the test lets it go.
-    std::atomic<bool> go{false};
+    std::promise<void> go;
+    const std::shared_future<void> released = go.get_future().share();
     std::atomic<int> writes{0};
-    p.ports.setCopyWriter([&](int fd, const void* data, size_t n) {
+    p.ports.setCopyWriter([&writes, released](int fd, const void* data, size_t n) {
       ++writes;
-      while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      released.wait();
       return ::write(fd, data, n);
     });
     p.ports.runProgram(ProgramKind::Windows, p.disc.root() + QStringLiteral("/Exes/Demo/SETUP.EXE"));
@@ -266,7 +266,7 @@ TEST(RunningPrograms, ALongCopyIsShownAndCanBeCancelled) {
       ASSERT_EQ(buttons.size(), 1);
       buttons.first()->click();
     }
-    go = true;
+    go.set_value();
     EXPECT_TRUE(runUntil([&] { return shown() == nullptr; }));
     if (cancel) {
       runFor(200);
