@@ -106,10 +106,11 @@ class Copier {
     }
     Fd record(::openat(root_.get(), kRecord.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!record) return true;
-    QByteArray bytes(kRecordLimit, Qt::Uninitialized);
+    struct stat st {};
+    const qint64 size = ::fstat(record.get(), &st) == 0 ? std::min<qint64>(st.st_size, kRecordLimit) : 0;
+    QByteArray bytes(size, Qt::Uninitialized);
     qint64 got = 0;
-    for (ssize_t n;
-         got < kRecordLimit && (n = ::read(record.get(), bytes.data() + got, kRecordLimit - got)) > 0;)
+    for (ssize_t n; got < size && (n = ::read(record.get(), bytes.data() + got, size_t(size - got))) > 0;)
       got += n;
     bytes.truncate(got);
     for (const QByteArray& line : bytes.split('\n'))
