@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "app/copy_progress.h"
 #include "launch/image_copy.h"
 #include "launch/launch_target.h"
 #include "launch/runners.h"
@@ -35,13 +36,31 @@ void AppPorts::withRealFile(const QString& name, std::function<void(const QStrin
   // A file of an image is copied out first, away from the window's thread; what follows gets
   // the copy when it is there (and nothing, once these ports are gone).
   std::shared_ptr<const DiscVolume> image = disc_->sharedVolume();
-  (void)QtConcurrent::run(
-      [image, inside = name.mid(imageRoot.size()), then = std::move(then), context = &context_] {
-        const QString copyRoot = imageCopyRoot(*image);
-        const QString copy = copyForLaunch(*image, inside, copyRoot);
-        QMetaObject::invokeMethod(
-            context, [then, copy, copyRoot] { then(copy, copyRoot); }, Qt::QueuedConnection);
-      });
+  auto state = std::make_shared<CopyState>();
+  // Past a second the copy is shown, and may be cancelled; the dialog goes when it ends.
+  const QPointer<CopyProgress> progress =
+      scheduler_ ? new CopyProgress(*scheduler_, state, &context_) : nullptr;
+  CopyOptions options;
+  options.write = copyWriter_;
+  options.progress = [state](const QString& file, qint64 done, qint64 total) {
+    return state->update(file, done, total);
+  };
+  (void)QtConcurrent::run([this, image, inside = name.mid(imageRoot.size()), then = std::move(then),
+                           options = std::move(options), progress, context = &context_] {
+    const QString copyRoot = imageCopyRoot(*image);
+    const CopyResult copied = copyForLaunch(*image, inside, copyRoot, options);
+    QMetaObject::invokeMethod(
+        context,
+        [this, then, copied, copyRoot, progress] {
+          delete progress.data();
+          // A copy that could not be made is said, and nothing is opened.
+          if (!copied.failure.isEmpty())
+            report(copied.failure);
+          else if (!copied.cancelled)
+            then(copied.copy, copyRoot);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void AppPorts::report(const QString& text) {

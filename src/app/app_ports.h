@@ -11,6 +11,7 @@
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
 #include "base/program_volume.h"
+#include "base/scheduler.h"
 #include "launch/runners.h"
 #include "platform/movie/movie_player.h"
 #include "platform/sound/streaming_music_player.h"
@@ -33,6 +34,12 @@ class AppPorts : public MenuPorts {
   void runProgram(ProgramKind kind, const QString& path) override;
   // Where those messages go; none until set.
   void setErrors(ErrorSink* errors) { errors_ = errors; }
+  // The menu's scheduler, that times the dialog of a long copy out of an image (none shows
+  // until set), and how a copy writes (image_copy.h; tests make it slow or the disc full).
+  void setScheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
+  void setCopyWriter(std::function<ssize_t(int fd, const void* data, size_t n)> write) {
+    copyWriter_ = std::move(write);
+  }
   // The reader's settings file that names the runners (runners.h).
   void setRunnerSettings(const QString& file) { runnerSettings_ = file; }
 
@@ -63,6 +70,8 @@ class AppPorts : public MenuPorts {
   // What queued work of these ports runs in: gone with them, so it never runs late.
   QObject context_;
   ErrorSink* errors_ = nullptr;
+  Scheduler* scheduler_ = nullptr;
+  std::function<ssize_t(int, const void*, size_t)> copyWriter_;
   QString runnerSettings_ = programSettingsFile();
   QPointer<LauncherWindow> launcher_;
   QPointer<MoviePlayer> player_;

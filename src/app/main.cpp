@@ -97,6 +97,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   vokt::Scheduler scheduler;
   vokt::AppPorts ports;
   ports.setErrors(&errors);
+  ports.setScheduler(&scheduler);
   // The program's volume, set by the settings dialog, applies to the movies as to the music.
   vokt::MoviePlayer moviePlayer(ports.volume());
   ports.setMoviePlayer(&moviePlayer);

@@ -10,7 +10,7 @@ namespace vokt {
 
 namespace {
 
-const QString kExesPrefix = QStringLiteral("Exes/");
+const QString kExesPrefix = kLaunchFolder + QLatin1Char('/');
 
 }  // namespace
 

@@ -17,6 +17,10 @@ class Menu;
 // Targets of six characters or fewer are never addresses.
 bool isLaunchAddress(const QString& target);
 
+// The folder of the disc that launch targets name files in; the programs of a whole issue
+// share it.
+inline const QString kLaunchFolder = QStringLiteral("Exes");
+
 // The name a launch target opens: an address unchanged, anything else "Exes/" + target.
 // Empty when the target starts nothing.
 QString LaunchName(const QString& target);

@@ -3,18 +3,26 @@
 // real DOSBox (and Wine, where installed) running a program of the test's own making.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <atomic>
+#include <future>
 
 #include "app/app_ports.h"
+#include "app/copy_progress.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
+#include "base/scheduler.h"
 #include "launch/program_kind.h"
 #include "support/disc_images.h"
 #include "support/event_loop.h"
@@ -178,6 +186,98 @@ TEST(RunningPrograms, AnImagesProgramRunsFromItsCopy) {
   EXPECT_EQ(seen[0], QFileInfo(seen[1]).absolutePath());
   EXPECT_TRUE(QFile::exists(seen[0] + QStringLiteral("/DATA.BIN")));
   EXPECT_EQ(p.errors.reports, QStringList());
+}
+
+// A copy that cannot be made (here the cache is a plain file) is said once, naming the file and
+// the reason, and nothing is started or opened: for a program and for a document alike.
+TEST(RunningPrograms, AnImagesFileThatCannotBeCopiedIsSaid) {
+  QTemporaryDir work;
+  put(work.filePath(QStringLiteral("disc")), QStringLiteral("Exes/Demo/SETUP.EXE"), "MZ");
+  put(work.filePath(QStringLiteral("disc")), QStringLiteral("Exes/Demo/notes.xyz"), "x");
+  const QString image = makeImage(work.filePath(QStringLiteral("disc")),
+                                  work.filePath(QStringLiteral("disc.iso")), ImageKind::Joliet);
+  FakeRunners runners({QStringLiteral("wine"), QStringLiteral("xdg-open")});
+  const ScopedEnv path("PATH", runners.bin.path().toUtf8());
+  const QString cache = work.filePath(QStringLiteral("cache"));
+  writeFile(cache, "not a folder");
+  const ScopedEnv cacheHome("XDG_CACHE_HOME", cache.toUtf8());
+  for (const bool program : {true, false}) {
+    SCOPED_TRACE(program);
+    Ports p(image);
+    const QString file =
+        program ? QStringLiteral("Exes/Demo/SETUP.EXE") : QStringLiteral("Exes/Demo/notes.xyz");
+    if (program)
+      p.ports.runProgram(ProgramKind::Windows, p.disc.root() + QLatin1Char('/') + file);
+    else
+      p.ports.shellOpen(p.disc.root() + QLatin1Char('/') + file);
+    ASSERT_TRUE(runUntil([&] { return !p.errors.reports.isEmpty(); }));
+    runFor(100);
+    EXPECT_EQ(p.errors.reports,
+              QStringList{QStringLiteral("Cannot copy %1 out of the disc image: %2/vokt/%3: Not a directory")
+                              .arg(file, cache, p.disc.volume().imageId())});
+    EXPECT_FALSE(runners.ran(QStringLiteral("wine")));
+    EXPECT_FALSE(runners.ran(QStringLiteral("xdg-open")));
+  }
+}
+
+// A copy that takes more than a second (on the menu's clock) is shown, naming the file being
+// copied; its Cancel stops the copy and nothing is started. Uncancelled, the dialog goes with
+// the copy and the program starts.
+TEST(RunningPrograms, ALongCopyIsShownAndCanBeCancelled) {
+  QTemporaryDir work;
+  put(work.filePath(QStringLiteral("disc")), QStringLiteral("Exes/Demo/DATA.BIN"), QByteArray(5000, 'd'));
+  put(work.filePath(QStringLiteral("disc")), QStringLiteral("Exes/Demo/SETUP.EXE"), "MZ");
+  const QString image = makeImage(work.filePath(QStringLiteral("disc")),
+                                  work.filePath(QStringLiteral("disc.iso")), ImageKind::Joliet);
+  FakeRunners runners({QStringLiteral("wine")});
+  const ScopedEnv path("PATH", runners.bin.path().toUtf8());
+  const auto shown = []() -> QProgressDialog* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible()) return dialog;
+    return nullptr;
+  };
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel);
+    QTemporaryDir cache;
+    const ScopedEnv cacheHome("XDG_CACHE_HOME", cache.path().toUtf8());
+    Ports p(image);
+    Scheduler scheduler;
+    p.ports.setScheduler(&scheduler);
+    // The copy's first write waits until the test lets it go.
+    std::promise<void> go;
+    const std::shared_future<void> released = go.get_future().share();
+    std::atomic<int> writes{0};
+    p.ports.setCopyWriter([&writes, released](int fd, const void* data, size_t n) {
+      ++writes;
+      released.wait();
+      return ::write(fd, data, n);
+    });
+    p.ports.runProgram(ProgramKind::Windows, p.disc.root() + QStringLiteral("/Exes/Demo/SETUP.EXE"));
+    ASSERT_TRUE(runUntil([&] { return writes > 0; }));
+    scheduler.advanceMs(CopyProgress::kShownAfterMs - 1);
+    EXPECT_EQ(shown(), nullptr);
+    scheduler.advanceMs(1);
+    QProgressDialog* dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->labelText().contains(QStringLiteral("Exes/Demo/DATA.BIN")))
+        << dialog->labelText().toStdString();
+    if (cancel) {
+      const auto buttons = dialog->findChildren<QPushButton*>();
+      ASSERT_EQ(buttons.size(), 1);
+      buttons.first()->click();
+    }
+    go.set_value();
+    EXPECT_TRUE(runUntil([&] { return shown() == nullptr; }));
+    if (cancel) {
+      runFor(200);
+      EXPECT_FALSE(runners.ran(QStringLiteral("wine")));
+      EXPECT_FALSE(QFile::exists(
+          cache.filePath(QStringLiteral("vokt/%1/Exes/Demo/SETUP.EXE").arg(p.disc.volume().imageId()))));
+    } else {
+      EXPECT_TRUE(runUntil([&] { return runners.ran(QStringLiteral("wine")); }));
+    }
+    EXPECT_EQ(p.errors.reports, QStringList());
+  }
 }
 
 // A document goes to the desktop; when the desktop's opener says nothing opens it, one message

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <deque>
 #include <mutex>
@@ -257,26 +258,52 @@ class RawDirectory : public Directory {
   std::unique_ptr<QTemporaryDir> sheet_;
 };
 
-std::unique_ptr<Directory> openDirectory(const QString& dataPath, Layout layout) {
+// The cue-sheet reader takes a sheet from a file and the data from the file named after the
+// sheet: both go in a private folder, the data as a link to the image, made where one can be:
+// the session's runtime folder (kept in memory), the temporary folder, the program's cache.
+// The folder goes with the directory, once the tree is read.
+std::unique_ptr<QTemporaryDir> sheetFolder(const QString& dataPath, const QByteArray& sheet,
+                                           QString* reason) {
+  QStringList places;
+  if (const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR"); !runtime.isEmpty()) places << runtime;
+  // Qt's temporary folder is empty when TMPDIR names none: that folder is the one tried.
+  places << qEnvironmentVariable("TMPDIR", QDir::tempPath()) << programCacheFolder();
+  QStringList tried;
+  for (const QString& place : places) {
+    if (!QDir::isAbsolutePath(place)) continue;
+    if (place == programCacheFolder()) QDir().mkpath(place);
+    auto folder = std::make_unique<QTemporaryDir>(place + QStringLiteral("/vokt-XXXXXX"));
+    if (!folder->isValid()) {
+      tried << QStringLiteral("%1 (%2)").arg(place, folder->errorString());
+      continue;
+    }
+    QFile cue(folder->filePath(QStringLiteral("disc.cue")));
+    if (!QFile::link(QFileInfo(dataPath).absoluteFilePath(), folder->filePath(QStringLiteral("disc.bin"))) ||
+        !cue.open(QIODevice::WriteOnly) || cue.write(sheet) != sheet.size() || !cue.flush()) {
+      tried << QStringLiteral("%1 (%2)").arg(place, cue.errorString());
+      continue;
+    }
+    return folder;
+  }
+  *reason = QStringLiteral("its raw sectors are read through a cue sheet, and no folder takes one: %1")
+                .arg(tried.join(QStringLiteral(", ")));
+  return nullptr;
+}
+
+std::unique_ptr<Directory> openDirectory(const QString& dataPath, Layout layout, QString* reason) {
   if (layout == kCooked) {
     iso9660_t* iso = iso9660_open_ext(QFile::encodeName(dataPath).constData(), ISO_EXTENSION_NONE);
     if (!iso) return nullptr;
     return std::make_unique<CookedDirectory>(iso);
   }
-  // The cue-sheet reader takes the data file named after the sheet, and a sheet of its own
-  // making: both go in a private folder, the data as a link to the image.
-  auto sheet = std::make_unique<QTemporaryDir>();
-  if (!sheet->isValid() ||
-      !QFile::link(QFileInfo(dataPath).absoluteFilePath(), sheet->filePath(QStringLiteral("disc.bin"))))
-    return nullptr;
-  QFile cue(sheet->filePath(QStringLiteral("disc.cue")));
-  if (!cue.open(QIODevice::WriteOnly)) return nullptr;
-  cue.write(QByteArray("FILE \"disc.bin\" BINARY\n  TRACK 01 ") + (layout == kMode1Raw ? "MODE1" : "MODE2") +
-            "/2352\n    INDEX 01 00:00:00\n");
-  cue.close();
-  CdIo_t* cdio = cdio_open_cue(QFile::encodeName(cue.fileName()).constData());
+  auto folder = sheetFolder(dataPath,
+                            QByteArray("FILE \"disc.bin\" BINARY\n  TRACK 01 ") +
+                                (layout == kMode1Raw ? "MODE1" : "MODE2") + "/2352\n    INDEX 01 00:00:00\n",
+                            reason);
+  if (!folder) return nullptr;
+  CdIo_t* cdio = cdio_open_cue(QFile::encodeName(folder->filePath(QStringLiteral("disc.cue"))).constData());
   if (!cdio) return nullptr;
-  return std::make_unique<RawDirectory>(cdio, std::move(sheet));
+  return std::make_unique<RawDirectory>(cdio, std::move(folder));
 }
 
 // The library keeps sector numbers signed; on the image they are unsigned 32-bit.
@@ -440,11 +467,12 @@ std::shared_ptr<const DiscVolume> openImage(const QString& path, QString* reason
 
   // Rock Ridge names are the fullest, so the primary tree is read when it carries them; the
   // Joliet tree otherwise, when there is one.
-  const auto directory = openDirectory(dataPath, *layout);
+  QString why;
+  const auto directory = openDirectory(dataPath, *layout, &why);
   const bool rockRidge =
       directory && directory->useExtensions(ISO_EXTENSION_ROCK_RIDGE) && hasRockRidge(*directory, *data);
   if (!directory || (!rockRidge && !directory->useExtensions(ISO_EXTENSION_ALL))) {
-    *reason = QStringLiteral("its volume descriptors cannot be read");
+    *reason = why.isEmpty() ? QStringLiteral("its volume descriptors cannot be read") : why;
     return nullptr;
   }
   auto tree = readTree(*directory, rockRidge, *data, reason);
@@ -465,6 +493,10 @@ std::shared_ptr<const DiscVolume> openImage(const QString& path, QString* reason
 }
 
 }  // namespace
+
+QString programCacheFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/vokt");
+}
 
 std::shared_ptr<const DiscVolume> openDiscImage(const QString& path, QString* reason) {
   QString why;

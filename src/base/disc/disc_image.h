@@ -18,6 +18,9 @@
 
 namespace vokt {
 
+// Where the program keeps what it makes of images: $XDG_CACHE_HOME/vokt.
+QString programCacheFolder();
+
 // Null, with the reason ("no ISO 9660 volume found", "the image ends before its directory"...)
 // in `reason`, when `path` is no image this can read.
 std::shared_ptr<const DiscVolume> openDiscImage(const QString& path, QString* reason = nullptr);

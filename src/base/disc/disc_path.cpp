@@ -132,6 +132,12 @@ std::unique_ptr<DiscFile> DiscPaths::openResolved(const QString& resolved) const
 
 QByteArray DiscPaths::read(const QString& discPath) const {
   const auto file = open(discPath);
+  if (file && file->size() > kMaxWholeFile)
+    throw DiscError(
+        QStringLiteral("Cannot open file %1: at %2 MB it is larger than the %3 MB a file may take")
+            .arg(discPath)
+            .arg(file->size() >> 20)
+            .arg(kMaxWholeFile >> 20));
   const auto bytes = file ? readWhole(*file) : std::nullopt;
   if (!bytes) failCannotOpen(discPath);
   return *bytes;

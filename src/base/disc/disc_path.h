@@ -41,7 +41,8 @@ class DiscPaths {
   // The same for a path `resolve` gave.
   std::unique_ptr<DiscFile> openResolved(const QString& resolved) const;
 
-  // The whole content of a file, or "Cannot open file <discPath>".
+  // The whole content of a file, or "Cannot open file <discPath>"; a file larger than
+  // kMaxWholeFile is refused before any of it is read.
   QByteArray read(const QString& discPath) const;
 
   // Where a folder on the way holds several names that differ only in letter case from the

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <limits>
 #include <mutex>
 
 #include "base/disc/disc_image.h"
@@ -29,37 +28,62 @@ class FolderFile : public DiscFile {
   QFile file_;
 };
 
+// A folder's symbolic links are followed only as far as they stay on the disc: one that leads
+// out of the root (to an absolute place, or up past it) is no part of the disc and is missing.
 class FolderVolume : public DiscVolume {
  public:
-  explicit FolderVolume(const QString& root) : root_(QDir(root).absolutePath()) {}
+  explicit FolderVolume(const QString& root)
+      : root_(QDir(root).absolutePath()), canonicalRoot_(QFileInfo(root_).canonicalFilePath()) {}
 
   QString location() const override { return root_; }
   bool isImage() const override { return false; }
 
   Kind kind(const QString& path) const override {
     const QFileInfo info(real(path));
+    if (!onDisc(info)) return Kind::Missing;
     if (info.isDir()) return Kind::Folder;
     return info.exists() ? Kind::File : Kind::Missing;
   }
 
   QStringList list(const QString& folder) const override {
-    return QDir(real(folder))
-        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfo at(real(folder));
+    if (!onDisc(at)) return {};
+    QStringList names;
+    for (const QFileInfo& entry :
+         QDir(at.filePath())
+             .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                            QDir::Name))
+      if (!entry.isSymLink() || onDisc(entry)) names.append(entry.fileName());
+    return names;
   }
 
-  std::unique_ptr<DiscFile> open(const QString& path) const override { return openLocalFile(real(path)); }
+  std::unique_ptr<DiscFile> open(const QString& path) const override {
+    const QFileInfo info(real(path));
+    return onDisc(info) ? openLocalFile(info.filePath()) : nullptr;
+  }
 
  private:
   QString real(const QString& path) const { return path.isEmpty() ? root_ : root_ + QLatin1Char('/') + path; }
 
+  // Whether what `info` names, with every link on the way followed, lies at or below the root.
+  bool onDisc(const QFileInfo& info) const {
+    // A root made after the volume is found when it is there.
+    const QString root = canonicalRoot_.isEmpty() ? QFileInfo(root_).canonicalFilePath() : canonicalRoot_;
+    const QString canonical = info.canonicalFilePath();
+    if (root.isEmpty() || canonical.isEmpty()) return false;
+    return canonical == root ||
+           canonical.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+  }
+
   QString root_;
+  QString canonicalRoot_;
 };
 
 }  // namespace
 
 std::optional<QByteArray> readWhole(DiscFile& file) {
   const qint64 size = file.size();
-  if (size < 0 || size > std::numeric_limits<qsizetype>::max() / 2) return std::nullopt;
+  if (size < 0 || size > kMaxWholeFile) return std::nullopt;
   QByteArray bytes(qsizetype(size), Qt::Uninitialized);
   qint64 done = 0;
   while (done < size) {

@@ -24,7 +24,12 @@ class DiscFile {
   virtual qint64 readAt(qint64 offset, char* data, qint64 n) = 0;
 };
 
-// The whole content, or nothing when some of it cannot be read.
+// The most of one file that is read whole into memory: far more than any control file,
+// picture (4096 x 4096 at 32 bits is 64 MB) or advert of a cover disc.
+constexpr qint64 kMaxWholeFile = qint64(128) << 20;
+
+// The whole content, or nothing when some of it cannot be read or it is larger than
+// kMaxWholeFile (then nothing of it is read).
 std::optional<QByteArray> readWhole(DiscFile& file);
 
 class DiscVolume {
@@ -45,7 +50,7 @@ class DiscVolume {
   virtual std::unique_ptr<DiscFile> open(const QString& path) const = 0;
 };
 
-// The folder `root` as a disc.
+// The folder `root` as a disc. A symbolic link in it whose target leaves the root is missing.
 std::shared_ptr<const DiscVolume> folderVolume(const QString& root);
 
 // A file that lies on no disc, read the same way; null when it cannot be opened.

@@ -257,6 +257,85 @@ TEST(DiscImageHostile, RefusedOrReadInPart) {
   }
 }
 
+// Sets an environment variable (or, given nothing, unsets it) for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const QByteArray& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    if (value.isEmpty())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      qputenv(name_, old_);
+    else
+      qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+// The raw reader takes its cue sheet from a file: a temporary folder that takes none is no
+// obstacle while another place does, and when none does the reason says so.
+TEST(DiscImageCue, ARawImageOpensWhereverItsSheetCanGo) {
+  QTemporaryDir dir;
+  const QString tree = dir.filePath(QStringLiteral("tree"));
+  put(tree, QStringLiteral("A.TXT"), "a");
+  test::writeFile(dir.filePath(QStringLiteral("plain")), "a file, not a folder");
+  const QByteArray nowhere = dir.filePath(QStringLiteral("plain/tmp")).toUtf8();
+  const QByteArray runtime = dir.filePath(QStringLiteral("runtime")).toUtf8();
+  const QByteArray cache = dir.filePath(QStringLiteral("cache")).toUtf8();
+  QDir().mkpath(QString::fromUtf8(runtime));
+  // The second image lies in a folder whose name the sheet cannot quote.
+  QDir().mkpath(dir.filePath(QStringLiteral("one")));
+  QDir().mkpath(dir.filePath(QStringLiteral("say \"two\"")));
+  const QString images[] = {
+      test::makeImage(tree, dir.filePath(QStringLiteral("one/disc.cue")), ImageKind::Mode1Raw),
+      test::makeImage(tree, dir.filePath(QStringLiteral("say \"two\"/disc.cue")), ImageKind::Mode2Raw),
+  };
+  struct Case {
+    const char* name;
+    QByteArray runtime, temporary, cache;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"the temporary folder takes nothing", runtime, nowhere, nowhere, true},
+      {"only the cache does", {}, nowhere, cache, true},
+      {"nothing does", nowhere, nowhere, nowhere, false},
+  };
+  for (const QString& image : images) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(image.toStdString() + ": " + c.name);
+      const ScopedEnv runtimeDir("XDG_RUNTIME_DIR", c.runtime);
+      const ScopedEnv temporary("TMPDIR", c.temporary);
+      const ScopedEnv cacheHome("XDG_CACHE_HOME", c.cache);
+      QString reason;
+      const auto volume = openDiscImage(image, &reason);
+      EXPECT_EQ(bool(volume), c.opens) << reason.toStdString();
+      if (volume) {
+        EXPECT_EQ(DiscPaths(volume).read(QStringLiteral("a.txt")), "a");
+      }
+      if (!c.opens) {
+        EXPECT_TRUE(
+            reason.startsWith(QStringLiteral("its raw sectors are read through a cue sheet, and no folder "
+                                             "takes one: ")))
+            << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(nowhere))) << reason.toStdString();
+      }
+    }
+  }
+  // The sheets go once read.
+  for (const QByteArray& place : {runtime, cache})
+    EXPECT_EQ(QDir(QString::fromUtf8(place) + QStringLiteral("/vokt")).entryList(QDir::Files) +
+                  QDir(QString::fromUtf8(place)).entryList(QDir::Files),
+              QStringList());
+}
+
 TEST(DiscImageCue, SheetsThatCannotBeRead) {
   QTemporaryDir dir;
   const QString tree = dir.filePath(QStringLiteral("tree"));

@@ -118,6 +118,119 @@ TEST_F(DiscPathTest, ReadOfWhatIsNoFileFailsWithThePathAsWritten) {
   }
 }
 
+// Links on a disc folder are followed only while they stay on the disc.
+TEST(DiscPathLinks, ALinkThatLeavesTheRootIsMissing) {
+  QTemporaryDir dir;
+  const QString root = dir.filePath(QStringLiteral("disc"));
+  const QString outside = dir.filePath(QStringLiteral("outside"));
+  for (const QString& file :
+       {root + QStringLiteral("/Exes/Game/real.txt"), outside + QStringLiteral("/secret.txt"),
+        outside + QStringLiteral("/Folder/inner.txt")}) {
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  struct Case {
+    const char* link;  // below the root
+    QString target;
+    bool onDisc;
+  };
+  const Case cases[] = {
+      {"Exes/secret.txt", outside + QStringLiteral("/secret.txt"), false},  // absolute, out
+      {"Exes/up.txt", QStringLiteral("../../outside/secret.txt"), false},   // relative, up past the root
+      {"Exes/Folder", outside + QStringLiteral("/Folder"), false},          // a folder outside
+      {"Exes/root", QStringLiteral("/"), false},
+      {"Exes/parent", QStringLiteral(".."), true},  // the root itself
+      {"Exes/dangling.txt", QStringLiteral("nowhere.txt"), false},
+      {"Exes/same.txt", QStringLiteral("Game/real.txt"), true},  // stays on the disc
+      {"Exes/Linked", QStringLiteral("Game"), true},
+      {"Exes/chain.txt", QStringLiteral("secret.txt"), false},  // through a link that leaves
+  };
+  for (const Case& c : cases)
+    ASSERT_TRUE(QFile::link(c.target, root + QLatin1Char('/') + QString::fromLatin1(c.link))) << c.link;
+  const DiscPaths disc(root);
+  const QStringList listed = disc.volume().list(QStringLiteral("Exes"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    const QString name = QString::fromLatin1(c.link);
+    EXPECT_EQ(disc.exists(name), c.onDisc);
+    EXPECT_EQ(listed.contains(name.mid(5)), c.onDisc);
+    EXPECT_EQ(disc.volume().kind(name) != DiscVolume::Kind::Missing, c.onDisc);
+    EXPECT_EQ(disc.volume().list(name + QStringLiteral("/")).isEmpty(),
+              !c.onDisc || name.endsWith(QLatin1String(".txt")));
+  }
+  for (const char* path : {"Exes/secret.txt", "Exes/up.txt", "Exes/Folder/inner.txt", "Exes/chain.txt"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(disc.volume().open(QString::fromLatin1(path)), nullptr);
+    EXPECT_THROW(disc.read(QString::fromLatin1(path)), DiscError);
+  }
+  EXPECT_EQ(disc.read(QStringLiteral("exes/linked/REAL.TXT")), "x");
+  // The root may itself be reached through a link: that is where the disc is.
+  ASSERT_TRUE(QFile::link(root, dir.filePath(QStringLiteral("mounted"))));
+  const DiscPaths linked(dir.filePath(QStringLiteral("mounted")));
+  EXPECT_EQ(linked.read(QStringLiteral("Exes/same.txt")), "x");
+  EXPECT_FALSE(linked.exists(QStringLiteral("Exes/secret.txt")));
+}
+
+// A volume of one file that claims any size and counts the reads asked of it.
+class ClaimingVolume : public DiscVolume {
+ public:
+  explicit ClaimingVolume(qint64 size) : size_(size) {}
+  QString location() const override { return QStringLiteral("/claimed"); }
+  bool isImage() const override { return true; }
+  Kind kind(const QString& path) const override {
+    return path == QLatin1String("BIG.BMP") ? Kind::File : Kind::Missing;
+  }
+  QStringList list(const QString& folder) const override {
+    return folder.isEmpty() ? QStringList{QStringLiteral("BIG.BMP")} : QStringList();
+  }
+  std::unique_ptr<DiscFile> open(const QString& path) const override {
+    if (path != QLatin1String("BIG.BMP")) return nullptr;
+    struct Claimed : DiscFile {
+      Claimed(qint64 size, int* reads) : size_(size), reads_(reads) {}
+      qint64 size() const override { return size_; }
+      qint64 readAt(qint64, char*, qint64) override {
+        ++*reads_;
+        return 0;
+      }
+      qint64 size_;
+      int* reads_;
+    };
+    return std::make_unique<Claimed>(size_, &reads);
+  }
+  mutable int reads = 0;
+
+ private:
+  qint64 size_;
+};
+
+// The limit holds before anything is read or held: a file that claims more is refused at once.
+TEST(DiscPathRead, AFileLargerThanTheLimitIsRefusedUnread) {
+  struct Case {
+    qint64 size;
+    bool refused;
+  };
+  for (const Case c : {Case{10, false}, Case{kMaxWholeFile + 1, true}, Case{qint64(1) << 40, true}}) {
+    SCOPED_TRACE(c.size);
+    const auto volume = std::make_shared<ClaimingVolume>(c.size);
+    const DiscPaths disc(volume);
+    try {
+      disc.read(QStringLiteral("big.bmp"));
+      EXPECT_FALSE(c.refused);
+      EXPECT_GT(volume->reads, 0);
+    } catch (const DiscError& e) {
+      EXPECT_TRUE(c.refused);
+      EXPECT_EQ(
+          e.text(),
+          QStringLiteral("Cannot open file big.bmp: at %1 MB it is larger than the 128 MB a file may take")
+              .arg(c.size >> 20));
+      EXPECT_EQ(volume->reads, 0);
+    }
+    EXPECT_EQ(readWhole(*volume->open(QStringLiteral("BIG.BMP"))).has_value(), !c.refused);
+  }
+}
+
 TEST_F(DiscPathTest, ExistsAndIsFile) {
   const DiscPaths disc(dir_.path());
   EXPECT_TRUE(disc.exists(QStringLiteral("engine\\images")));
