@@ -118,6 +118,7 @@ class SheetWriter {
                           : QStringLiteral("<span class=\"missing\">The disc check finds %1 %2</span>")
                                 .arg(faults)
                                 .arg(faults == 1 ? QStringLiteral("problem") : QStringLiteral("problems")));
+    index();
     if (hasProblems(-1)) {
       html_ += QStringLiteral("<section id=\"disc\"><h2>The disc as a whole</h2>\n");
       problemList(-1);
@@ -139,6 +140,44 @@ class SheetWriter {
   bool hasProblems(int feature) const {
     return std::any_of(problems_.begin(), problems_.end(),
                        [feature](const DiscProblem& p) { return p.feature == feature; });
+  }
+
+  // Every problem and note of the check, in its order, each a link to the section it stands in,
+  // under their counts.
+  void index() {
+    if (problems_.isEmpty()) return;
+    const qsizetype faults = faultCount(problems_);
+    const qsizetype notes = problems_.size() - faults;
+    html_ += QStringLiteral("<nav id=\"index\"><h2>Problems and notes</h2>\n<p>%1 %2, %3 %4.</p>\n")
+                 .arg(faults)
+                 .arg(faults == 1 ? QStringLiteral("problem") : QStringLiteral("problems"))
+                 .arg(notes)
+                 .arg(notes == 1 ? QStringLiteral("note") : QStringLiteral("notes"));
+    // The problems in full; the notes folded under their count, so the first features still
+    // show on the first screen.
+    auto list = [&](bool notes) {
+      html_ += QStringLiteral("<ul class=\"problems\">");
+      for (const DiscProblem& p : problems_) {
+        if (p.note != notes) continue;
+        const QString target =
+            p.feature < 0 ? QStringLiteral("disc") : QStringLiteral("feature-%1").arg(p.feature);
+        const QString where =
+            p.feature < 0 ? QStringLiteral("the disc") : QStringLiteral("feature %1").arg(p.feature);
+        html_ += QStringLiteral("<li%1><a href=\"#%2\">%3</a>: %4</li>")
+                     .arg(p.note ? QStringLiteral(" class=\"note\"") : QString(), target, where,
+                          escaped(problemText(p)));
+      }
+      html_ += QStringLiteral("</ul>\n");
+    };
+    if (faults > 0) list(false);
+    if (notes > 0) {
+      html_ += QStringLiteral("<details><summary>The %1 %2</summary>\n")
+                   .arg(notes)
+                   .arg(notes == 1 ? QStringLiteral("note") : QStringLiteral("notes"));
+      list(true);
+      html_ += QStringLiteral("</details>\n");
+    }
+    html_ += QStringLiteral("</nav>\n");
   }
 
   void problemList(int feature) {
