@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("vokt"));
     if (line.action == vokt::CommandLine::Action::Proof)
       return vokt::runProof(line.disc, line.proofOut, stdout, stderr);
+    if (line.watch) return vokt::watchCheck(line.disc, stdout);
     return vokt::runCheck(line.disc, stdout);
   }
   return runMenu(argc, argv, line);

@@ -1,9 +1,13 @@
 #include "editor/editor_commands.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
+#include "base/scheduler.h"
 #include "editor/disc_check.h"
 #include "editor/proof_sheet.h"
+#include "platform/disc_watcher.h"
+#include "platform/live_clock.h"
 
 namespace vokt {
 
@@ -35,6 +39,21 @@ int runCheck(const QString& disc, std::FILE* out) {
   for (const DiscProblem& p : problems) print(out, problemText(p));
   print(out, summary(problems, disc));
   return faultCount(problems) == 0 ? 0 : 1;
+}
+
+int watchCheck(const QString& disc, std::FILE* out) {
+  Scheduler scheduler;
+  LiveClock clock(scheduler);
+  DiscWatcher watcher(disc, scheduler);
+  int status = runCheck(disc, out);
+  std::fflush(out);
+  watcher.onSettled = [&] {
+    print(out, QStringLiteral("%1: changed, checked again").arg(disc));
+    status = runCheck(disc, out);
+    std::fflush(out);
+  };
+  QCoreApplication::exec();
+  return status;
 }
 
 int runProof(const QString& disc, const QString& file, std::FILE* out, std::FILE* err) {
