@@ -41,6 +41,25 @@ int runCheck(const QString& disc, std::FILE* out) {
   return faultCount(problems) == 0 ? 0 : 1;
 }
 
+QStringList checkReport(const QString& disc) {
+  const QList<DiscProblem> problems = checkDisc(disc);
+  QStringList lines;
+  for (const DiscProblem& p : problems) lines << problemText(p);
+  lines << summary(problems, disc);
+  return lines;
+}
+
+void printReportChange(const QStringList& before, const QStringList& after, std::FILE* to) {
+  const QStringList old = before.mid(0, before.size() - 1);
+  const QStringList now = after.mid(0, after.size() - 1);
+  for (const QString& line : now)
+    if (!old.contains(line)) print(to, line);
+  for (const QString& line : old)
+    if (!now.contains(line)) print(to, QStringLiteral("fixed: ") + line);
+  if (!after.isEmpty()) print(to, after.last());
+  std::fflush(to);
+}
+
 int watchCheck(const QString& disc, std::FILE* out) {
   Scheduler scheduler;
   LiveClock clock(scheduler);
