@@ -5,7 +5,7 @@
 #                              changes (10 s, after the first report)
 #   watch_check_ms             a feature file written to the new report printed, the settle
 #                              time included (median over RUNS changes)
-# and names watch_reload_ms (the menu's own reload) with the reason it is not measured.
+# (the menu's own reload, watch_reload_ms, is timed in process by watch_bench).
 #
 #   bench/watch.sh PROGRAM DISC [RUNS]
 set -eu
@@ -45,4 +45,3 @@ for n in $(seq "$runs"); do
   sleep 0.5
 done
 printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "watch_check_ms %.1f ms\n", t[int((NR + 1) / 2)] / 1000 }'
-echo "unmeasured watch_reload_ms: the menu does not reload the disc on a change yet; vokt --check --watch does (watch_check_ms)"
