@@ -102,7 +102,10 @@ class SheetWriter {
 
   ProofSheet write() {
     Menu& m = menu_;
-    m.guarded([&] { LoadControlFiles(m, {}); });
+    // The settings the menu reads from the disc: vokt.tmp at its root where there is one.
+    const std::optional<QString> rootSettings = disc_.resolve(kRootSettingsFile);
+    settingsFile_ = rootSettings ? kRootSettingsFile : kSettingsFile;
+    m.guarded([&] { LoadControlFiles(m, rootSettings ? QStringList{*rootSettings} : QStringList{}); });
     m.l = scanFeatureCatalogue(disc_, m.FeatureCount, errors_);
 
     html_ += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">");
@@ -393,7 +396,7 @@ class SheetWriter {
 
   void settings() {
     html_ += QStringLiteral("<section id=\"settings\"><h2>Settings</h2>\n");
-    keyTable(kSettingsFile, menu_.cfig);
+    keyTable(settingsFile_, menu_.cfig);
     keyTable(kStageControlFile, menu_.controlbox);
     html_ += QStringLiteral("</section>\n");
   }
@@ -405,6 +408,7 @@ class SheetWriter {
   MenuPorts ports_;
   Menu menu_;
   QList<DiscProblem> problems_;
+  QString settingsFile_;  // the one the settings come from
   QString html_;
 };
 

@@ -144,6 +144,21 @@ TEST(ProofSheet, TheIndexLinksEveryProblemToItsSection) {
     EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(it.next().captured(1))));
 }
 
+// Settings from vokt.tmp at the root are the ones the sheet shows, as the menu reads them.
+TEST(ProofSheet, ShowsTheSettingsTheMenuReads) {
+  DiscCopy copy;
+  ASSERT_TRUE(QFile::rename(copy.dir.filePath(QStringLiteral("Engine/Control/Default.txt")),
+                            copy.dir.filePath(QStringLiteral("vokt.tmp"))));
+  copy.setValue(QStringLiteral("vokt.tmp"), QStringLiteral("*INTBROWSER"), QStringLiteral("maybe"));
+  const ProofSheet sheet = makeProofSheet(copy.dir.path());
+  const QString page = html(sheet);
+  EXPECT_EQ(sheet.faults, 0);
+  const qsizetype settings = page.indexOf(QStringLiteral("id=\"settings\""));
+  ASSERT_GE(settings, 0);
+  EXPECT_TRUE(page.mid(settings).contains(QStringLiteral("<h3>vokt.tmp</h3>")));
+  EXPECT_TRUE(page.mid(settings).contains(QStringLiteral("<tr><td>*INTBROWSER</td><td>maybe</td></tr>")));
+}
+
 // A record the window cannot read (its last key has no value line) still has its pictures and
 // problems on the sheet, and says why nothing else is shown.
 TEST(ProofSheet, AFeatureTheWindowCannotReadIsStillShown) {
