@@ -41,6 +41,12 @@ struct Parser {
                      "feature, its pictures, texts, launch lists and movies, the adverts "
                      "and the settings, and every problem --check finds."),
       QStringLiteral("OUT")};
+  QCommandLineOption watch{
+      QStringLiteral("watch"),
+      QStringLiteral("Watch the disc while it is edited: when its files change (or its image), "
+                     "the menu reloads it once the writes settle, keeping the feature that was "
+                     "open, and says what --check finds on standard error. With --check, the "
+                     "check runs again after each change.")};
   QCommandLineOption scale{
       QStringLiteral("scale"),
       QStringLiteral("Show the window N times its size, every pixel a sharp square (N from 1 to %1).")
@@ -54,7 +60,7 @@ struct Parser {
   Parser() {
     parser.setApplicationDescription(QStringLiteral("The cover disc's menu, started on the disc's root."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({help, version, check, proof, scale, fullScreen});
+    parser.addOptions({help, version, check, proof, watch, scale, fullScreen});
     parser.addPositionalArgument(
         QStringLiteral("DISC"),
         QStringLiteral("The disc's root folder, or its image: an ISO 9660 image (.iso) or a raw "
@@ -106,6 +112,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& curren
   }
   if (p.parser.isSet(p.check) && p.parser.isSet(p.proof))
     return fail(QStringLiteral("--check and --proof do not go together"), true);
+  if (p.parser.isSet(p.watch) && p.parser.isSet(p.proof))
+    return fail(QStringLiteral("--watch goes with the menu or --check, not --proof"), true);
+  line.watch = p.parser.isSet(p.watch);
   if (p.parser.isSet(p.scale)) {
     bool number = false;
     line.scale = p.parser.value(p.scale).toInt(&number);

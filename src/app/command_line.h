@@ -8,6 +8,8 @@
 //   vokt --fullscreen [DISC]    full screen, as large as fits
 //   vokt --check [DISC]         the disc's problems, one line each; no window is opened
 //   vokt --proof OUT [DISC]     a proof sheet of the issue, one HTML file
+//   vokt --watch [DISC]         the menu, reloading the disc as it is edited
+//   vokt --check --watch [DISC] the check, again after every change to the disc
 //   vokt --help | --version
 
 #include <QString>
@@ -28,6 +30,8 @@ struct CommandLine {
   // The menu window's factor, and whether the menu starts full screen.
   int scale = 1;
   bool fullScreen = false;
+  // The disc is watched: the menu reloads it, or the check runs again, after each change.
+  bool watch = false;
   // Help and Version: the text for standard output. Fail: the error line for standard error,
   // followed by the usage when `withUsage` is set.
   QString text;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QFutureWatcher>
 #include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
@@ -31,6 +32,7 @@
 #include "dialogs/credits_dialog.h"
 #include "dialogs/dialog_widgets.h"
 #include "editor/editor_commands.h"
+#include "platform/disc_watcher.h"
 #include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
 #include "platform/movie/movie_player.h"
@@ -213,6 +215,36 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
     (void)QtConcurrent::run(&vokt::preloadMovieDecoder);
     (void)window.textPanel();
   });
+  // Watched for an editor: the disc is read again once the writes of a save have settled, and
+  // the check's word on the change goes to standard error (the check runs beside the menu).
+  std::unique_ptr<vokt::DiscWatcher> watcher;
+  QStringList report;  // the check's last word, printed whole at first
+  QFutureWatcher<QStringList> checking;
+  bool checkAgain = false;
+  const auto check = [&] {
+    if (checking.isRunning()) {
+      checkAgain = true;
+      return;
+    }
+    checking.setFuture(QtConcurrent::run(&vokt::checkReport, root));
+  };
+  if (line.watch) {
+    watcher = std::make_unique<vokt::DiscWatcher>(root, scheduler);
+    QObject::connect(&checking, &QFutureWatcher<QStringList>::finished, [&] {
+      const QStringList after = checking.result();
+      vokt::printReportChange(report, after, stderr);
+      report = after;
+      if (checkAgain) {
+        checkAgain = false;
+        check();
+      }
+    });
+    watcher->onSettled = [&] {
+      check();  // first: an error of the reload holds its message box up
+      program.reloadDisc();
+    };
+    check();
+  }
   QApplication::setQuitOnLastWindowClosed(false);
   return QApplication::exec();
 }
@@ -243,6 +275,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("vokt"));
     if (line.action == vokt::CommandLine::Action::Proof)
       return vokt::runProof(line.disc, line.proofOut, stdout, stderr);
+    if (line.watch) return vokt::watchCheck(line.disc, stdout);
     return vokt::runCheck(line.disc, stdout);
   }
   return runMenu(argc, argv, line);

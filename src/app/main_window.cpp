@@ -34,7 +34,7 @@ const QSize kScene(Program::kClientWidth, Program::kClientHeight);
 const QColor kSceneColour(0x5A, 0x5A, 0x5A);
 
 QRect moviePanelPlace(const VideoPanel& panel) { return QRect(panel.left, panel.top, 320, 240); }
-QRect textPanelPlace(const TextPanel& panel) { return QRect(121, panel.top, 519, 81); }
+QRect textPanelPlace(const TextPanel& panel) { return QRect(121, panel.top, 519, kTextPanelHeight); }
 
 // A label that shows a bar's picture and follows the pointer over it (the side panel, the
 // bottom bar), so the window sees every move.

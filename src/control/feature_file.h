@@ -31,6 +31,14 @@ struct TextBlockKeys {
   const char* endKey;
 };
 
+// The keys of a feature file whose value is the next line, and the keys that stand alone
+// (a feature that asks not to be, or to be, among the previews). With the text blocks' begin
+// and end keys these are all the keys a feature file holds.
+inline constexpr std::array<const char*, 11> kFeatureValueKeys{
+    "*FeatureTitle",       "*Demo Path",   "*Patches Path", "*Tools Path",   "*MapsGif",   "*StrategyGif",
+    "*InterviewMoviePath", "*AVMoviePath", "*FeatureMovie", "*FeatureImage", "*FeatureURL"};
+inline constexpr std::array<const char*, 2> kFeatureFlagKeys{"*NOTPREVIEW", "*PREVIEWME"};
+
 // The feature's introduction, shown when its window comes in.
 inline constexpr TextBlockKeys kIntroductionText{"init", "*FeatureTextBegin", "*FeatureTextEnd"};
 

@@ -19,8 +19,8 @@ QStringList settingsOverrides(const QString& discRoot) {
   QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
   if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
   const QString atRoot = DiscPaths(discRoot)
-                             .resolve(QStringLiteral("vokt.tmp"))
-                             .value_or(QDir(discRoot).absoluteFilePath(QStringLiteral("vokt.tmp")));
+                             .resolve(kRootSettingsFile)
+                             .value_or(QDir(discRoot).absoluteFilePath(kRootSettingsFile));
   return {config + QStringLiteral("/vokt/vokt.tmp"), atRoot};
 #endif
 }

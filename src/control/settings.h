@@ -8,9 +8,16 @@ namespace vokt {
 
 class Menu;
 
+// The disc's two trees: the menu's own files, and the issue's.
+inline const QString kEngineFolder = QStringLiteral("Engine");
+inline const QString kDatabaseFolder = QStringLiteral("Database");
+
 // The disc's settings file and the stage control file.
 inline const QString kSettingsFile = QStringLiteral("Engine\\Control\\Default.txt");
 inline const QString kStageControlFile = QStringLiteral("Engine\\Control\\Ctr.txt");
+
+// The settings file a disc may hold at its root, read in place of kSettingsFile.
+inline const QString kRootSettingsFile = QStringLiteral("vokt.tmp");
 
 // Where the settings may be overridden, searched in order before the disc's own
 // kSettingsFile. On Windows "c:\vokt.tmp" then "d:\vokt.tmp"; elsewhere the

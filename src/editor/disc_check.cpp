@@ -2,10 +2,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -21,6 +23,7 @@
 #include "media/music.h"
 #include "platform/movie/movie_source.h"
 #include "platform/sound/wave_file.h"
+#include "stage/asset_loading.h"
 #include "stage/side_panel.h"
 #include "stage/stage_pictures.h"
 #include "stage/stage_state.h"
@@ -30,10 +33,115 @@
 namespace vokt {
 namespace {
 
-// Keys whose value is the next line.
-const char* const kFeatureValueKeys[] = {
-    "*FeatureTitle",       "*Demo Path",   "*Patches Path", "*Tools Path",   "*MapsGif",   "*StrategyGif",
-    "*InterviewMoviePath", "*AVMoviePath", "*FeatureMovie", "*FeatureImage", "*FeatureURL"};
+// What a file is by its first bytes, for a picture that does not decode: "a PNG picture", or
+// empty when the bytes say nothing known.
+QString fileKind(const QByteArray& bytes) {
+  if (bytes.startsWith("\x89PNG")) return QStringLiteral("a PNG picture");
+  if (bytes.startsWith("GIF8")) return QStringLiteral("a GIF picture");
+  if (bytes.startsWith("\xff\xd8\xff")) return QStringLiteral("a JPEG picture");
+  if (bytes.isEmpty()) return QStringLiteral("empty");
+  const QByteArray head = bytes.left(512);
+  const bool text = std::all_of(head.begin(), head.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 || c == '\n' || c == '\r' || c == '\t';
+  });
+  return text ? QStringLiteral("text") : QString();
+}
+
+// What the chunk headers of a WAV file say: its format tag (an extensible header's sub-format)
+// and where its sound data starts and how long it claims to be.
+struct WaveChunks {
+  int formatTag = 0;        // 0 when there is no format chunk
+  std::int64_t dataAt = 0;  // 0 when there is no data chunk
+  std::int64_t dataClaimed = 0;
+  std::int64_t fileSize = 0;
+};
+
+WaveChunks waveChunks(DiscFile& file) {
+  WaveChunks chunks;
+  chunks.fileSize = file.size();
+  char head[12];
+  if (file.readAt(0, head, 12) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0)
+    return chunks;
+  auto little = [](const char* at, int bytes) {
+    std::uint32_t n = 0;
+    for (int i = bytes - 1; i >= 0; --i) n = (n << 8) | std::uint8_t(at[i]);
+    return n;
+  };
+  std::int64_t at = 12;
+  for (int chunk = 0; chunk < 4096 && at + 8 <= chunks.fileSize; ++chunk) {
+    char id[8];
+    if (file.readAt(at, id, 8) != 8) break;
+    const std::int64_t length = little(id + 4, 4);
+    if (std::memcmp(id, "fmt ", 4) == 0 && chunks.formatTag == 0) {
+      char format[26] = {};
+      const qint64 got = file.readAt(at + 8, format, std::min<std::int64_t>(length, 26));
+      if (got >= 2) chunks.formatTag = int(little(format, 2));
+      if (chunks.formatTag == 0xFFFE && got >= 26) chunks.formatTag = int(little(format + 24, 2));
+    } else if (std::memcmp(id, "data", 4) == 0 && chunks.dataAt == 0) {
+      chunks.dataAt = at + 8;
+      chunks.dataClaimed = length;
+    }
+    if (chunks.formatTag != 0 && chunks.dataAt != 0) break;
+    at += 8 + length + (length & 1);
+  }
+  return chunks;
+}
+
+// A WAV format as an editor knows it: "MS ADPCM sound".
+QString waveFormatName(int tag) {
+  switch (tag) {
+    case 1:
+      return QStringLiteral("PCM sound");
+    case 2:
+      return QStringLiteral("MS ADPCM sound");
+    case 3:
+      return QStringLiteral("floating-point sound");
+    case 6:
+      return QStringLiteral("A-law sound");
+    case 7:
+      return QStringLiteral("µ-law sound");
+    case 0x11:
+      return QStringLiteral("IMA ADPCM sound");
+    case 0x31:
+      return QStringLiteral("GSM 6.10 sound");
+    case 0x50:
+      return QStringLiteral("MPEG sound");
+    case 0x55:
+      return QStringLiteral("MP3 sound");
+    default:
+      return QStringLiteral("sound of WAV format %1").arg(tag);
+  }
+}
+
+// Letters to change, add or drop to turn one word into the other, ignoring case.
+qsizetype editDistance(const QString& a, const QString& b) {
+  std::vector<qsizetype> row(std::size_t(b.size() + 1));
+  for (qsizetype j = 0; j <= b.size(); ++j) row[std::size_t(j)] = j;
+  for (qsizetype i = 1; i <= a.size(); ++i) {
+    qsizetype diagonal = row[0];
+    row[0] = i;
+    for (qsizetype j = 1; j <= b.size(); ++j) {
+      const qsizetype above = row[std::size_t(j)];
+      const bool same = a.at(i - 1).toCaseFolded() == b.at(j - 1).toCaseFolded();
+      row[std::size_t(j)] = std::min({above + 1, row[std::size_t(j - 1)] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[std::size_t(b.size())];
+}
+
+// Every key a feature file may hold.
+QStringList featureKeys() {
+  QStringList keys;
+  for (const char* key : kFeatureValueKeys) keys << QString::fromLatin1(key);
+  for (const char* key : kFeatureFlagKeys) keys << QString::fromLatin1(key);
+  keys << QString::fromLatin1(kIntroductionText.beginKey) << QString::fromLatin1(kIntroductionText.endKey);
+  for (const TextBlockKeys& block : kSectionTexts)
+    keys << QString::fromLatin1(block.beginKey) << QString::fromLatin1(block.endKey);
+  return keys;
+}
 const char* const kLaunchListKeys[] = {"*Demo Path", "*Patches Path", "*Tools Path", "*MapsGif",
                                        "*StrategyGif"};
 const char* const kMovieKeys[] = {"*InterviewMoviePath", "*AVMoviePath", "*FeatureMovie"};
@@ -60,6 +168,7 @@ struct Control {
   QString path;  // as the menu names it
   QStringList lines;
   bool read = false;
+  QSet<QString> misspelt;  // keys an unknown key was taken for, already reported at its line
 };
 
 class Checker {
@@ -67,6 +176,13 @@ class Checker {
   explicit Checker(const QString& root) : disc_(root) {}
 
   QList<DiscProblem> run() {
+    // A folder with neither tree is no disc: everything else would be missing too.
+    if (!disc_.exists(kEngineFolder) && !disc_.exists(kDatabaseFolder)) {
+      problems_.append({QStringLiteral("."), 0,
+                        QStringLiteral("the folder holds no %1 or %2 tree: it is no cover disc")
+                            .arg(kEngineFolder, kDatabaseFolder)});
+      return problems_;
+    }
     checkSettings();
     const int features = checkStageControl();
     checkCatalogue(features);
@@ -128,7 +244,7 @@ class Checker {
   std::optional<qsizetype> valueLine(const Control& c, const QString& key) {
     const qsizetype i = findKey(c.lines, key);
     if (i < 0) {
-      problem(c.path, 0, QStringLiteral("key %1 is missing").arg(key));
+      if (!c.misspelt.contains(key)) problem(c.path, 0, QStringLiteral("key %1 is missing").arg(key));
       return std::nullopt;
     }
     if (i + 1 >= c.lines.size()) {
@@ -155,21 +271,52 @@ class Checker {
     }
   }
 
+  // A layout value as the stage takes it: a number within the stage's limits.
+  void layoutValue(const Control& c, const QString& key) {
+    const auto at = valueLine(c, key);
+    if (!at) return;
+    try {
+      toIntegerWithin(c.lines.at(*at), -kLayoutLimit, kLayoutLimit, key);
+    } catch (const DiscError& e) {
+      problem(c.path, int(*at + 1), e.text());
+    }
+  }
+
   QImage picture(const QString& path) {
     if (!isFile(path)) {
       problem(path, 0, QStringLiteral("the picture is missing"));
       return {};
     }
+    // One word about each picture, however many places show it.
+    const QString real = *disc_.resolve(path);
+    if (badPictures_.contains(real)) return {};
+    QByteArray bytes;
     try {
-      return loadBitmap(disc_, path);
+      bytes = disc_.read(path);
     } catch (const DiscError&) {
-      problem(path, 0, QStringLiteral("not a valid bitmap"));
+      badPictures_.insert(real);
+      problem(path, 0, QStringLiteral("cannot be read"));
       return {};
     }
+    BitmapFailure failure = BitmapFailure::Invalid;
+    QImage image = decodeBitmap(bytes, &failure);
+    if (!image.isNull()) return image;
+    badPictures_.insert(real);
+    if (failure == BitmapFailure::OverBudget) {
+      problem(path, 0, noRoomForPictureText(path));
+    } else {
+      const QString kind = fileKind(bytes);
+      problem(path, 0,
+              kind.isEmpty() ? QStringLiteral("not a valid bitmap")
+                             : QStringLiteral("not a valid bitmap: the file is %1").arg(kind));
+    }
+    return {};
   }
 
+  // The disc's settings as the menu reads them: the file at the root where there is one, else
+  // the one of the Engine tree (the reader's own file is no part of the disc).
   void checkSettings() {
-    const Control c = control(kSettingsFile);
+    const Control c = control(disc_.isFile(kRootSettingsFile) ? kRootSettingsFile : kSettingsFile);
     if (!c.read) return;
     for (const char* key : {"*CDMUSIC", "*USEGRID", "*INTBROWSER"}) value(c, QString::fromLatin1(key));
   }
@@ -189,7 +336,7 @@ class Checker {
     value(c, QStringLiteral("*month"));
     value(c, QStringLiteral("*year"));
     value(c, QStringLiteral("*bgspriteson"));
-    for (const char* key : {"*ymethod", "*bgymethod", "*xmethod"}) integer(c, QString::fromLatin1(key));
+    for (const char* key : {"*ymethod", "*bgymethod", "*xmethod"}) layoutValue(c, QString::fromLatin1(key));
     int features = integer(c, QStringLiteral("*spritecount")).value_or(0);
     if (features < 0 || features > kMaxFeatures) {
       problem(c.path, int(findKey(c.lines, QStringLiteral("*spritecount")) + 2),
@@ -201,19 +348,73 @@ class Checker {
     return features;
   }
 
+  // Every line that stands where a key belongs is a key the feature files know: a misspelt one
+  // is named at its line with the known key nearest to it. Value lines and the texts between a
+  // begin and an end key are not keys, whatever they begin with.
+  void unknownKeys(Control& c) {
+    static const QStringList known = featureKeys();
+    QSet<QString> valueKeys;
+    for (const char* key : kFeatureValueKeys) valueKeys.insert(QString::fromLatin1(key).toCaseFolded());
+    QHash<QString, QString> endOf;
+    endOf.insert(QString::fromLatin1(kIntroductionText.beginKey).toCaseFolded(),
+                 QString::fromLatin1(kIntroductionText.endKey).toCaseFolded());
+    for (const TextBlockKeys& block : kSectionTexts)
+      endOf.insert(QString::fromLatin1(block.beginKey).toCaseFolded(),
+                   QString::fromLatin1(block.endKey).toCaseFolded());
+    QString inText;  // the end key awaited, inside a text block
+    for (qsizetype i = 0; i < c.lines.size(); ++i) {
+      const QString line = c.lines.at(i).toCaseFolded();
+      if (!inText.isEmpty()) {
+        if (line == inText) inText.clear();
+        continue;
+      }
+      if (valueKeys.contains(line)) {
+        ++i;  // its value
+        continue;
+      }
+      if (endOf.contains(line)) {
+        inText = endOf.value(line);
+        continue;
+      }
+      if (!line.startsWith(QLatin1Char('*')) || known.contains(c.lines.at(i), Qt::CaseInsensitive)) continue;
+      const QString& key = c.lines.at(i);
+      QString nearest;
+      qsizetype best = std::max<qsizetype>(2, key.size() / 4) + 1;
+      for (const QString& k : known)
+        if (const qsizetype d = editDistance(key, k); d < best) {
+          best = d;
+          nearest = k;
+        }
+      if (nearest.isEmpty() || hasKey(c.lines, nearest)) {
+        problem(c.path, int(i + 1), QStringLiteral("unknown key %1").arg(key));
+      } else {
+        problem(c.path, int(i + 1), QStringLiteral("unknown key %1 (did you mean %2?)").arg(key, nearest));
+        c.misspelt.insert(nearest);
+      }
+    }
+  }
+
   // What the side panel shows: every feature file readable, each title within the panel's
   // width, each feature in some category, each category with some entry.
   void checkCatalogue(int features) {
     RecordingErrorSink unread;  // reported below, at the feature
     const CategoryLists lists = scanFeatureCatalogue(disc_, features, unread);
+    QHash<QString, int> titles;  // each title, by the first feature that has it
     for (int n = 0; n < features; ++n) {
       feature_ = n;
       features_.push_back(control(featureFilePath(n)));
-      const Control& c = features_.back();
+      Control& c = features_.back();
       if (!c.read) continue;
+      unknownKeys(c);
       const auto at = valueLine(c, QStringLiteral("*FeatureTitle"));
       if (at) {
         const QString& title = c.lines.at(*at);
+        if (const auto twin = titles.constFind(title); twin != titles.constEnd())
+          problem(c.path, int(*at + 1),
+                  QStringLiteral("the title \"%1\" is also %2's: the side panel shows two entries alike")
+                      .arg(title, shown(featureFilePath(*twin))));
+        else
+          titles.insert(title, n);
         if (const int over = panelTitleOverflow(title); over > 0)
           problem(c.path, int(*at + 1),
                   QStringLiteral("the title \"%1\" is %2 pixels too wide for the side panel")
@@ -242,7 +443,10 @@ class Checker {
       for (int n = 0; n < int(paths.size()); ++n) {
         if (stage->run == PictureRun::EachFeature) feature_ = n;
         const QString& path = paths[n];
-        const QSize size = picture(path).size();
+        const QImage image = picture(path);
+        const QSize size = image.size();
+        // The stage keeps its pictures for the whole run, against the one picture budget.
+        if (!image.isNull()) stagePictures_.push_back(image);
         if (stage == &pictures::kThumbnails) normal.push_back(size);
         if (stage != &pictures::kLitThumbnails) continue;
         const QSize first = normal[std::size_t(n)];
@@ -335,24 +539,48 @@ class Checker {
   }
 
   // The music plays any WAV file the wave reader opens; the tracks are meant to be mono 8- or
-  // 16-bit PCM.
+  // 16-bit PCM, and other PCM plays as well (a note). Another format, or sound data cut short,
+  // is a fault.
   void checkMusic(const QString& path) {
     if (!isFile(path)) {
       problem(path, 0, QStringLiteral("the track is missing"));
       return;
     }
+    const WaveChunks chunks = waveChunks(*disc_.open(path));
+    if (chunks.dataAt > 0 && chunks.dataAt + chunks.dataClaimed > chunks.fileSize) {
+      problem(path, 0,
+              QStringLiteral("the sound data claims %1 bytes; the file holds %2 of them: it is cut short")
+                  .arg(chunks.dataClaimed)
+                  .arg(chunks.fileSize - chunks.dataAt));
+      return;
+    }
     const std::unique_ptr<WaveFile> wave = WaveFile::open(disc_.open(path));
+    if (chunks.formatTag > 0 && !waveFormatPlays(chunks.formatTag)) {
+      problem(path, 0,
+              QStringLiteral("%1, which the menu does not play: its tracks are mono 8- or 16-bit PCM")
+                  .arg(waveFormatName(chunks.formatTag)));
+      return;
+    }
     if (!wave) {
       problem(path, 0, QStringLiteral("not a WAV file with sound"));
       return;
     }
     const int bits = wave->bitsPerSample();
-    if (wave->formatTag() != 1 || wave->channels() != 1 || (bits != 8 && bits != 16))
+    const QString shape =
+        QStringLiteral("%1 %2-bit")
+            .arg(wave->channels() == 1   ? QStringLiteral("mono")
+                 : wave->channels() == 2 ? QStringLiteral("stereo")
+                                         : QStringLiteral("%1-channel").arg(wave->channels()))
+            .arg(bits);
+    if (chunks.formatTag != 1)
       problem(path, 0,
-              QStringLiteral("not mono 8- or 16-bit PCM (format %1, %2 channels, %3 bits)")
-                  .arg(wave->formatTag())
-                  .arg(wave->channels())
-                  .arg(bits));
+              QStringLiteral("%1 (%2), not PCM: the menu's tracks are mono 8- or 16-bit PCM")
+                  .arg(waveFormatName(chunks.formatTag), shape));
+    else if (wave->channels() != 1 || (bits != 8 && bits != 16))
+      note(
+          path, 0,
+          QStringLiteral("%1 PCM: the menu plays it, though its tracks are meant to be mono 8- or 16-bit PCM")
+              .arg(shape));
   }
 
   void checkTextBlock(const Control& c, const TextBlockKeys& block) {
@@ -370,13 +598,21 @@ class Checker {
     const QStringList text = textBlock(c.lines, begin, end);
     if (!text.isEmpty() && text.first() == kNone) return;
     const qsizetype shownLines = panelLines(text).size();
-    if (shownLines >= kTextPanelScrollLines)
+    const QString name = QString::fromLatin1(block.request) == QStringLiteral("init")
+                             ? QStringLiteral("introduction")
+                             : QString::fromLatin1(block.request);
+    if (shownLines > kTextPanelMaxLines)
+      problem(c.path, int(b + 1),
+              QStringLiteral("the %1 text takes %2 lines of the text panel; past %3, the panel's height in "
+                             "pixels, its scroll bar cannot follow the text")
+                  .arg(name)
+                  .arg(shownLines)
+                  .arg(kTextPanelMaxLines));
+    else if (shownLines >= kTextPanelScrollLines)
       note(c.path, int(b + 1),
            QStringLiteral(
                "the %1 text takes %2 lines of the text panel, which shows %3 without its scroll bar")
-               .arg(QString::fromLatin1(block.request) == QStringLiteral("init")
-                        ? QStringLiteral("introduction")
-                        : QString::fromLatin1(block.request))
+               .arg(name)
                .arg(shownLines)
                .arg(kTextPanelScrollLines - 1));
   }
@@ -436,6 +672,8 @@ class Checker {
   QList<DiscProblem> problems_;
   QSet<QString> reportedRivals_;
   QSet<QString> checkedMovies_;
+  QSet<QString> badPictures_;          // reported once, by their real path
+  std::vector<QImage> stagePictures_;  // held as the stage holds them
   int feature_ = -1;
 };
 

@@ -1,9 +1,13 @@
 #include "editor/editor_commands.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
+#include "base/scheduler.h"
 #include "editor/disc_check.h"
 #include "editor/proof_sheet.h"
+#include "platform/disc_watcher.h"
+#include "platform/live_clock.h"
 
 namespace vokt {
 
@@ -35,6 +39,40 @@ int runCheck(const QString& disc, std::FILE* out) {
   for (const DiscProblem& p : problems) print(out, problemText(p));
   print(out, summary(problems, disc));
   return faultCount(problems) == 0 ? 0 : 1;
+}
+
+QStringList checkReport(const QString& disc) {
+  const QList<DiscProblem> problems = checkDisc(disc);
+  QStringList lines;
+  for (const DiscProblem& p : problems) lines << problemText(p);
+  lines << summary(problems, disc);
+  return lines;
+}
+
+void printReportChange(const QStringList& before, const QStringList& after, std::FILE* to) {
+  const QStringList old = before.mid(0, before.size() - 1);
+  const QStringList now = after.mid(0, after.size() - 1);
+  for (const QString& line : now)
+    if (!old.contains(line)) print(to, line);
+  for (const QString& line : old)
+    if (!now.contains(line)) print(to, QStringLiteral("fixed: ") + line);
+  if (!after.isEmpty()) print(to, after.last());
+  std::fflush(to);
+}
+
+int watchCheck(const QString& disc, std::FILE* out) {
+  Scheduler scheduler;
+  LiveClock clock(scheduler);
+  DiscWatcher watcher(disc, scheduler);
+  int status = runCheck(disc, out);
+  std::fflush(out);
+  watcher.onSettled = [&] {
+    print(out, QStringLiteral("%1: changed, checked again").arg(disc));
+    status = runCheck(disc, out);
+    std::fflush(out);
+  };
+  QCoreApplication::exec();
+  return status;
 }
 
 int runProof(const QString& disc, const QString& file, std::FILE* out, std::FILE* err) {

@@ -102,7 +102,10 @@ class SheetWriter {
 
   ProofSheet write() {
     Menu& m = menu_;
-    m.guarded([&] { LoadControlFiles(m, {}); });
+    // The settings the menu reads from the disc: vokt.tmp at its root where there is one.
+    const std::optional<QString> rootSettings = disc_.resolve(kRootSettingsFile);
+    settingsFile_ = rootSettings ? kRootSettingsFile : kSettingsFile;
+    m.guarded([&] { LoadControlFiles(m, rootSettings ? QStringList{*rootSettings} : QStringList{}); });
     m.l = scanFeatureCatalogue(disc_, m.FeatureCount, errors_);
 
     html_ += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">");
@@ -118,6 +121,7 @@ class SheetWriter {
                           : QStringLiteral("<span class=\"missing\">The disc check finds %1 %2</span>")
                                 .arg(faults)
                                 .arg(faults == 1 ? QStringLiteral("problem") : QStringLiteral("problems")));
+    index();
     if (hasProblems(-1)) {
       html_ += QStringLiteral("<section id=\"disc\"><h2>The disc as a whole</h2>\n");
       problemList(-1);
@@ -139,6 +143,44 @@ class SheetWriter {
   bool hasProblems(int feature) const {
     return std::any_of(problems_.begin(), problems_.end(),
                        [feature](const DiscProblem& p) { return p.feature == feature; });
+  }
+
+  // Every problem and note of the check, in its order, each a link to the section it stands in,
+  // under their counts.
+  void index() {
+    if (problems_.isEmpty()) return;
+    const qsizetype faults = faultCount(problems_);
+    const qsizetype notes = problems_.size() - faults;
+    html_ += QStringLiteral("<nav id=\"index\"><h2>Problems and notes</h2>\n<p>%1 %2, %3 %4.</p>\n")
+                 .arg(faults)
+                 .arg(faults == 1 ? QStringLiteral("problem") : QStringLiteral("problems"))
+                 .arg(notes)
+                 .arg(notes == 1 ? QStringLiteral("note") : QStringLiteral("notes"));
+    // The problems in full; the notes folded under their count, so the first features still
+    // show on the first screen.
+    auto list = [&](bool notes) {
+      html_ += QStringLiteral("<ul class=\"problems\">");
+      for (const DiscProblem& p : problems_) {
+        if (p.note != notes) continue;
+        const QString target =
+            p.feature < 0 ? QStringLiteral("disc") : QStringLiteral("feature-%1").arg(p.feature);
+        const QString where =
+            p.feature < 0 ? QStringLiteral("the disc") : QStringLiteral("feature %1").arg(p.feature);
+        html_ += QStringLiteral("<li%1><a href=\"#%2\">%3</a>: %4</li>")
+                     .arg(p.note ? QStringLiteral(" class=\"note\"") : QString(), target, where,
+                          escaped(problemText(p)));
+      }
+      html_ += QStringLiteral("</ul>\n");
+    };
+    if (faults > 0) list(false);
+    if (notes > 0) {
+      html_ += QStringLiteral("<details><summary>The %1 %2</summary>\n")
+                   .arg(notes)
+                   .arg(notes == 1 ? QStringLiteral("note") : QStringLiteral("notes"));
+      list(true);
+      html_ += QStringLiteral("</details>\n");
+    }
+    html_ += QStringLiteral("</nav>\n");
   }
 
   void problemList(int feature) {
@@ -354,7 +396,7 @@ class SheetWriter {
 
   void settings() {
     html_ += QStringLiteral("<section id=\"settings\"><h2>Settings</h2>\n");
-    keyTable(kSettingsFile, menu_.cfig);
+    keyTable(settingsFile_, menu_.cfig);
     keyTable(kStageControlFile, menu_.controlbox);
     html_ += QStringLiteral("</section>\n");
   }
@@ -366,6 +408,7 @@ class SheetWriter {
   MenuPorts ports_;
   Menu menu_;
   QList<DiscProblem> problems_;
+  QString settingsFile_;  // the one the settings come from
   QString html_;
 };
 

@@ -1,5 +1,8 @@
 #include "program/program.h"
 
+#include <optional>
+#include <vector>
+
 #include "base/error_report.h"
 #include "control/feature_file.h"
 #include "control/settings.h"
@@ -123,6 +126,79 @@ void Program::termTimer() {
 }
 
 void Program::Image1Click() { termTimer(); }
+
+bool Program::reloadDisc() {
+  Menu& m = menu;
+  // Every sprite keeps its place: the pictures and numbers are new, the motion goes on.
+  std::vector<SpriteRec*> sprites = {&m.PlaySprite,     &m.BannerSprite,      &m.CtrlBarSprite,
+                                     &m.PauseSprite,    &m.StopSprite,        &m.WindowSprite,
+                                     &m.RewSprite,      &m.FfwSprite,         &m.TopSwipeSprite,
+                                     &m.BotSwipeSprite, &m.FeatureImageSprite};
+  const auto keep = [&sprites](auto& list) {
+    for (SpriteRec& sprite : list) sprites.push_back(&sprite);
+  };
+  keep(m.HeaderSprites);
+  keep(m.BgSprites);
+  keep(m.TabSprites);
+  keep(m.TabCaptionSprites);
+  const std::size_t firstThumbnail = sprites.size();
+  keep(m.FeatureSprites);
+  std::vector<QPoint> places;
+  for (const SpriteRec* s : sprites) places.emplace_back(s->X, s->Y);
+  const int features = m.FeatureCount;
+  const bool windowShown = m.WindowIn || m.WindowSprite.X > -m.WindowSprite.width();
+  const int open = m.FboxFeature;
+
+  if (m.MovieOpen) {
+    StopAndCloseMovie(m);
+    m.videopanel.visible = false;
+    m.MovieOpen = false;
+  }
+  disc = DiscPaths(disc.root());  // an image is opened again, a folder listed again
+  const bool loaded = m.guarded([&] {
+    LoadControlFiles(m, settingsOverrides);
+    m.l = scanFeatureCatalogue(disc, m.FeatureCount, m.errors);
+    ResetPanelRows(m);
+    LoadStageAssets(m);
+    if (m.ReducedMotion) PlaceThumbnailsToFit(m);
+  });
+  for (std::size_t i = 0; i < sprites.size(); ++i) {
+    // A thumbnail the disc did not have before keeps the place the loading gave it.
+    if (i >= firstThumbnail && int(i - firstThumbnail) >= std::min(features, m.FeatureCount)) continue;
+    sprites[i]->X = places[i].x();
+    sprites[i]->Y = places[i].y();
+  }
+  m.spritevert.clear();
+  for (int i = 0; i < m.FeatureCount; ++i)
+    m.spritevert.append(QString::number(m.FeatureSprites[std::size_t(i)].Y));
+  m.PanelDirty = true;
+  RedrawSidePanel(m);
+
+  if (open >= 0) {
+    std::optional<QStringList> record;
+    m.guarded([&] { record = open < m.FeatureCount ? readFeatureFile(disc, open) : std::nullopt; });
+    if (record) {
+      m.fbox = std::move(*record);
+      m.BannerSprite.Image = &m.BannerList.item(open);
+      m.InitTextMode = true;
+      m.guarded([&] {
+        ReadFeatureRecord(m);
+        if (windowShown) ShowSectionText(m, QStringLiteral("init"));
+      });
+    } else {
+      m.fbox.clear();
+      m.FboxFeature = -1;
+      if (m.ports.launcherVisible()) m.ports.closeLauncher();
+      // Sent out for good: nothing is called in after it.
+      m.StageClickFlag = true;
+      m.bouncer.disable();
+      m.bouncer2.disable();
+      if (windowShown) DismissWindow(m);
+    }
+  }
+  scheduler.wakeFrames();
+  return loaded;
+}
 
 void Program::MainFormClose() {
   DXDrawFinalize();

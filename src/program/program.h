@@ -55,6 +55,12 @@ class Program {
   void termTimer();
   void Image1Click();
   void MainFormClose();
+  // The disc read again after an editor changed it (see the --watch option): the settings,
+  // the catalogue and every picture of the stage, which goes on where it was. A window that
+  // stands open shows its feature read afresh, on its introduction, and leaves when the
+  // feature is gone; a movie playing in it stops. An error is reported as at start-up and the
+  // stage runs on what was read. Returns false then.
+  bool reloadDisc();
   void SplashFormClose();
 
  private:

@@ -166,6 +166,7 @@ void ChoosePanelRow(Menu& m, const QString& name) {
   }
   m.SelectedFeature = feature;
   m.fbox = std::move(*record);
+  m.FboxFeature = feature;
   m.bouncer.enable();
 }
 

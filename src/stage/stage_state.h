@@ -188,6 +188,7 @@ class Menu {
   QStringList controlbox;  // Engine\Control\Ctr.txt
   QStringList cfig;        // the settings
   QStringList fbox;        // the chosen feature's file
+  int FboxFeature = -1;    // whose file fbox is; -1 before any is chosen
   QStringList screenlist;  // the side panel's row map
   QStringList spritevert;  // home Y of each thumbnail
   QStringList commafy;     // items of the opened section's launch list

@@ -33,6 +33,7 @@ void ChooseThumbnail(Menu& m, int n) {
   std::optional<QStringList> record = readFeatureFile(m.disc, n);
   if (!record) return;
   m.fbox = std::move(*record);
+  m.FboxFeature = n;
   SendScrollerAway(m);
   RequestWindowClose(m);
   ReadFeatureRecord(m);

@@ -18,6 +18,13 @@ constexpr int kTextPanelWrapWidth = 519 - 8;
 // Lines break between words, and a word wider than the panel anywhere.
 inline constexpr QTextOption::WrapMode kTextPanelWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 
+// The panel is 81 pixels high, under the window.
+constexpr int kTextPanelHeight = 81;
+
+// Past this many shown lines one pixel of the scroll bar's travel passes more than a line, so
+// the bar no longer follows the text: a longer text is more than the panel can sensibly show.
+constexpr int kTextPanelMaxLines = kTextPanelHeight;
+
 // The panel shows its last line only with a scroll bar from this many shown lines on.
 constexpr int kTextPanelScrollLines = 5;
 

@@ -87,6 +87,9 @@ TEST(CommandLine, MistakesExitWithStatusTwoAndOpenNoWindow) {
       {{QStringLiteral("--check"), QStringLiteral("--proof"), file},
        QStringLiteral("vokt: --check and --proof do not go together"),
        true},
+      {{QStringLiteral("--watch"), QStringLiteral("--proof"), file},
+       QStringLiteral("vokt: --watch goes with the menu or --check, not --proof"),
+       true},
       {{missing}, unreadable.arg(missing, QStringLiteral("no such file or folder")), false},
       {{file}, unreadable.arg(file, QStringLiteral("no ISO 9660 volume found")), false},
       {{QStringLiteral("--check"), missing},
@@ -174,6 +177,57 @@ TEST(CommandLine, CheckOfABrokenDiscReportsTheLineAndFails) {
       << run.out.toStdString();
   ASSERT_FALSE(lines.isEmpty());
   EXPECT_TRUE(lines.last().endsWith(QLatin1String(": 1 problem, 12 notes"))) << run.out.toStdString();
+}
+
+// With --watch the check runs again after each change to the disc, for an editor's terminal.
+TEST(CommandLine, CheckWatchChecksAgainAfterEachChange) {
+  QTemporaryDir dir;
+  std::filesystem::copy(kSampleDisc.toStdString(), dir.path().toStdString(),
+                        std::filesystem::copy_options::recursive);
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    env.remove(QString::fromLatin1(name));
+  process.setProcessEnvironment(env);
+  process.start(QStringLiteral(VOKT_PROGRAM),
+                {QStringLiteral("--check"), QStringLiteral("--watch"), dir.path()});
+  QString out;
+  auto waitFor = [&](const QString& text) {
+    for (int n = 0; n < 300 && !out.contains(text); ++n) {
+      process.waitForReadyRead(100);
+      out += QString::fromLocal8Bit(process.readAllStandardOutput());
+    }
+    return out.contains(text);
+  };
+  const QString sound = dir.path() + QStringLiteral(": no problems, 12 notes\n");
+  ASSERT_TRUE(waitFor(sound)) << out.toStdString();
+  EXPECT_EQ(process.state(), QProcess::Running);
+
+  QFile feature(dir.filePath(QStringLiteral("Database/Control/featur1.txt")));
+  ASSERT_TRUE(feature.open(QIODevice::ReadOnly));
+  QByteArray bytes = feature.readAll();
+  feature.close();
+  bytes.replace("Iron Meridian", "Starfall Legion");
+  ASSERT_TRUE(feature.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  feature.write(bytes);
+  feature.close();
+  const QString again = dir.path() + QStringLiteral(": changed, checked again\n");
+  EXPECT_TRUE(waitFor(QStringLiteral(": 1 problem, 12 notes\n"))) << out.toStdString();
+  const qsizetype at = out.indexOf(again);
+  ASSERT_GT(at, out.indexOf(sound));
+  EXPECT_TRUE(out.mid(at).contains(
+      QStringLiteral("Database/Control/featur1.txt:2: the title \"Starfall Legion\" is also "
+                     "Database/Control/featur0.txt's: the side panel shows two entries alike\n")));
+  // Put back, the disc is sound again.
+  bytes.replace("Starfall Legion", "Iron Meridian");
+  ASSERT_TRUE(feature.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  feature.write(bytes);
+  feature.close();
+  out.clear();
+  EXPECT_TRUE(waitFor(sound)) << out.toStdString();
+  EXPECT_EQ(out.count(again), 1) << out.toStdString();
+  process.kill();
+  process.waitForFinished();
 }
 
 TEST(CommandLine, ProofWritesTheSheetOrSaysWhyNot) {

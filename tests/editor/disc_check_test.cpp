@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include "editor/editor_commands.h"
+
 namespace vokt {
 namespace {
 
@@ -88,9 +90,33 @@ void writeWave(const QString& path, int subtype) {
 struct Damage {
   const char* what;
   std::function<void(const QString& root)> apply;
-  const char* expected;  // one line of the report
+  const char* expected;  // one line of the report; a note says "note: " after the place
   int feature;           // the feature it is reported at, -1 for the disc as a whole
+  int exitCode = 1;      // of --check: 0 when only notes remain
+  bool alone = false;    // the report's only line
 };
+
+// What --check prints for the disc, its lines and its exit code.
+struct CheckRun {
+  QStringList lines;
+  int exitCode = -1;
+};
+
+CheckRun runCheckOn(const QString& root) {
+  CheckRun run;
+  std::FILE* out = std::tmpfile();
+  if (!out) return run;
+  run.exitCode = runCheck(root, out);
+  std::rewind(out);
+  QByteArray bytes;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+    bytes.append(buffer, qsizetype(n));
+  std::fclose(out);
+  run.lines = QString::fromLocal8Bit(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  run.lines.removeLast();  // the summary
+  return run;
+}
 
 class DamagedDisc : public ::testing::TestWithParam<Damage> {};
 
@@ -100,12 +126,20 @@ TEST_P(DamagedDisc, IsReported) {
   std::filesystem::copy(sampleDisc().toStdString(), dir.path().toStdString(),
                         std::filesystem::copy_options::recursive);
   GetParam().apply(dir.path());
+  const QString expected = QString::fromUtf8(GetParam().expected);
+  const CheckRun run = runCheckOn(dir.path());
+  EXPECT_TRUE(run.lines.contains(expected)) << GetParam().what << "\nprinted:\n"
+                                            << run.lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(run.exitCode, GetParam().exitCode) << GetParam().what;
+  if (GetParam().alone) {
+    EXPECT_EQ(run.lines.size(), 1) << GetParam().what;
+  }
   const QList<DiscProblem> problems = checkDisc(dir.path());
-  const qsizetype at = texts(problems).indexOf(QString::fromLatin1(GetParam().expected));
+  const qsizetype at = texts(problems).indexOf(expected);
   ASSERT_GE(at, 0) << GetParam().what << "\nreported:\n"
                    << texts(problems).join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(problems[at].feature, GetParam().feature) << GetParam().what;
-  EXPECT_FALSE(problems[at].note) << GetParam().what;
+  EXPECT_EQ(problems[at].note, expected.contains(QStringLiteral(": note: "))) << GetParam().what;
 }
 
 // A one-frame GIF of 1 x 1 pixels.
@@ -119,7 +153,14 @@ const Damage kDamages[] = {
      "Engine/Images/ctab3.bmp: the picture is missing", -1},
     {"a thumbnail is not a bitmap",
      [](const QString& r) { writeFile(r + "/Database/Images/ImageA2.bmp"_q, "not a picture"); },
-     "Database/Images/ImageA2.bmp: not a valid bitmap", 2},
+     "Database/Images/ImageA2.bmp: not a valid bitmap: the file is text", 2},
+    {"a thumbnail is a PNG picture under a bitmap's name",
+     [](const QString& r) {
+       QImage png(110, 136, QImage::Format_RGB32);
+       png.fill(Qt::blue);
+       ASSERT_TRUE(png.save(r + "/Database/Images/ImageA2.bmp"_q, "PNG"));
+     },
+     "Database/Images/ImageA2.bmp: not a valid bitmap: the file is a PNG picture", 2},
     {"a thumbnail under the pointer has another size than its normal look",
      [](const QString& r) {
        QImage small(90, 120, QImage::Format_RGB32);
@@ -215,10 +256,52 @@ const Damage kDamages[] = {
        f.seek(22);
        f.write(QByteArray("\x02\x00", 2));
      },
-     "Engine/Audio/Music/track2.wav: not mono 8- or 16-bit PCM (format 1, 2 channels, 8 bits)", -1},
+     "Engine/Audio/Music/track2.wav: note: stereo 8-bit PCM: the menu plays it, though its tracks are meant "
+     "to "
+     "be mono 8- or 16-bit PCM",
+     -1, 0},
+    {"a music track is 24-bit",
+     [](const QString& r) { writeWave(r + "/Engine/Audio/Music/track1.wav"_q, SF_FORMAT_PCM_24); },
+     "Engine/Audio/Music/track1.wav: note: mono 24-bit PCM: the menu plays it, though its tracks are meant "
+     "to "
+     "be mono 8- or 16-bit PCM",
+     -1, 0},
+    {"a music track is MS ADPCM",
+     [](const QString& r) { writeWave(r + "/Engine/Audio/Music/track2.wav"_q, SF_FORMAT_MS_ADPCM); },
+     "Engine/Audio/Music/track2.wav: MS ADPCM sound (mono 16-bit), not PCM: the menu's tracks are mono 8- or "
+     "16-bit PCM",
+     -1},
+    {"a music track is MP3 in a WAV file",
+     [](const QString& r) {
+       QByteArray wav(
+           "RIFF\x5c\0\0\0WAVEfmt \x10\0\0\0\x55\0\x01\0\x11\x2b\0\0\x11\x2b\0\0\x01\0\x08\0"
+           "data\x40\0\0\0",
+           44);
+       writeFile(r + "/Engine/Audio/Music/track2.wav"_q, wav + QByteArray(64, '\x80'));
+     },
+     "Engine/Audio/Music/track2.wav: MP3 sound, which the menu does not play: its tracks are mono 8- or "
+     "16-bit "
+     "PCM",
+     -1},
+    {"a music track is cut short",
+     [](const QString& r) {
+       // The header promises 640 KB of sound; 56 bytes follow it.
+       QByteArray wav(
+           "RIFF\x24\0\x0a\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x11\x2b\0\0\x11\x2b\0\0\x01\0\x08\0"
+           "data\0\0\x0a\0",
+           44);
+       writeFile(r + "/Engine/Audio/Music/track1.wav"_q, wav + QByteArray(56, '\x80'));
+     },
+     "Engine/Audio/Music/track1.wav: the sound data claims 655360 bytes; the file holds 56 of them: it is "
+     "cut "
+     "short",
+     -1},
     {"a music track is IMA ADPCM",
      [](const QString& r) { writeWave(r + "/Engine/Audio/Music/track1.wav"_q, SF_FORMAT_IMA_ADPCM); },
-     "Engine/Audio/Music/track1.wav: not mono 8- or 16-bit PCM (format 17, 1 channels, 16 bits)", -1},
+     "Engine/Audio/Music/track1.wav: IMA ADPCM sound (mono 16-bit), not PCM: the menu's tracks are mono 8- "
+     "or "
+     "16-bit PCM",
+     -1},
     {"a music track is missing",
      [](const QString& r) { QFile::remove(r + "/Engine/Audio/Music/track1.wav"_q); },
      "Engine/Audio/Music/track1.wav: the track is missing", -1},
@@ -234,7 +317,73 @@ const Damage kDamages[] = {
        QFile f(r + "/Engine/Audio/Music/track1.wav"_q);
        ASSERT_TRUE(f.resize(44));
      },
-     "Engine/Audio/Music/track1.wav: not a WAV file with sound", -1},
+     "Engine/Audio/Music/track1.wav: the sound data claims 641454 bytes; the file holds 0 of them: it is cut "
+     "short",
+     -1},
+
+    {"a key is misspelt",
+     [](const QString& r) {
+       editLines(r + "/Database/Control/featur0.txt"_q, [](QStringList lines) {
+         lines[0] = "*FeatureTitel"_q;
+         return lines;
+       });
+     },
+     "Database/Control/featur0.txt:1: unknown key *FeatureTitel (did you mean *FeatureTitle?)", 0},
+    {"two features have the same title",
+     [](const QString& r) {
+       setValue(r + "/Database/Control/featur1.txt"_q, "*FeatureTitle"_q, "Starfall Legion"_q);
+     },
+     "Database/Control/featur1.txt:2: the title \"Starfall Legion\" is also Database/Control/featur0.txt's: "
+     "the side panel shows two entries alike",
+     1},
+    {"the thumbnails decode past the picture budget",
+     [](const QString& r) {
+       // 4096 x 4096 pixels in RLE, the whole picture one end-of-bitmap code.
+       QByteArray bmp(
+           "BM\0\0\0\0\0\0\0\0\x3e\0\0\0"
+           "\x28\0\0\0\0\x10\0\0\0\x10\0\0\x01\0\x08\0\x01\0\0\0\x06\0\0\0"
+           "\0\0\0\0\0\0\0\0\x02\0\0\0\0\0\0\0"
+           "\0\0\0\0\xff\xff\xff\0"
+           "\0\0\0\0\0\x01",
+           68);
+       bmp[2] = char(bmp.size());
+       for (int n = 0; n < 16; ++n)
+         for (const char* look : {"A", "B"})
+           writeFile(r + "/Database/Images/Image%1%2.bmp"_q.arg(QLatin1String(look)).arg(n), bmp);
+     },
+     "Database/Images/ImageA7.bmp: Not enough room for picture Database\\Images\\ImageA7.bmp: decoded "
+     "pictures would take more than 512 MB",
+     7},
+    {"the settings come from vokt.tmp at the root",
+     [](const QString& r) {
+       QFile::rename(r + "/Engine/Control/Default.txt"_q, r + "/vokt.tmp"_q);
+       editLines(r + "/vokt.tmp"_q, [](QStringList lines) {
+         lines.removeAt(lines.indexOf("*USEGRID"_q) + 1);
+         lines.removeAll("*USEGRID"_q);
+         return lines;
+       });
+     },
+     "vokt.tmp: key *USEGRID is missing", -1},
+    {"an introduction longer than the panel can follow",
+     [](const QString& r) {
+       editLines(r + "/Database/Control/featur0.txt"_q, [](QStringList lines) {
+         const qsizetype begin = lines.indexOf("*FeatureTextBegin"_q);
+         for (int n = 0; n < 82; ++n) lines.insert(begin + 1, "A line."_q);
+         return lines;
+       });
+     },
+     "Database/Control/featur0.txt:23: the introduction text takes 90 lines of the text panel; past 81, the "
+     "panel's height in pixels, its scroll bar cannot follow the text",
+     0},
+    {"a folder that is no disc",
+     [](const QString& r) {
+       QDir(r + "/Engine"_q).removeRecursively();
+       QDir(r + "/Database"_q).removeRecursively();
+     },
+     ".: the folder holds no Engine or Database tree: it is no cover disc", -1, 1, true},
+    {"a layout value past the stage's limits",
+     [](const QString& r) { setValue(r + "/Engine/Control/Ctr.txt"_q, "*xmethod"_q, "100001"_q); },
+     "Engine/Control/Ctr.txt:14: *xmethod 100001 is outside -100000 to 100000", -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedDisc, ::testing::ValuesIn(kDamages));

@@ -67,8 +67,8 @@ TEST(ProofSheet, HoldsEveryFeatureOfTheSampleDiscWithItsPicturesEmbedded) {
     // Both thumbnails, the banner and the window picture.
     EXPECT_EQ(part.count(QStringLiteral("src=\"data:image/png;base64,")), 4) << n;
   }
-  // Self-contained: nothing is fetched from anywhere.
-  EXPECT_FALSE(page.contains(QRegularExpression(QStringLiteral("(src|href)=\"(?!data:)"))));
+  // Self-contained: nothing is fetched from anywhere (the index links within the page).
+  EXPECT_FALSE(page.contains(QRegularExpression(QStringLiteral("(src|href)=\"(?!data:|#)"))));
   // Every advert of the three slots: three, two and one.
   EXPECT_EQ(page.count(QStringLiteral("src=\"data:image/gif;base64,")), 6);
   // Launch targets are resolved to the file they open; addresses stay addresses.
@@ -116,6 +116,47 @@ TEST(ProofSheet, EachProblemStandsAtItsFeature) {
       page.indexOf(QStringLiteral("<li>Engine/Images/ctab3.bmp: the picture is missing</li>"));
   EXPECT_GT(tab, disc);
   EXPECT_LT(tab, page.indexOf(QStringLiteral("id=\"feature-0\"")));
+}
+
+// At the top, every problem and note with a link to the section it stands in, and the counts.
+TEST(ProofSheet, TheIndexLinksEveryProblemToItsSection) {
+  DiscCopy copy;
+  ASSERT_TRUE(QFile::remove(copy.dir.filePath(QStringLiteral("Database/Video/ashen.mpg"))));
+  ASSERT_TRUE(QFile::remove(copy.dir.filePath(QStringLiteral("Engine/Images/ctab3.bmp"))));
+  const QString page = html(makeProofSheet(copy.dir.path()));
+  const qsizetype index = page.indexOf(QStringLiteral("<nav id=\"index\">"));
+  ASSERT_GE(index, 0);
+  const qsizetype end = page.indexOf(QStringLiteral("</nav>"), index);
+  EXPECT_LT(end, page.indexOf(QStringLiteral("<section")));
+  const QString part = page.mid(index, end - index);
+  EXPECT_TRUE(part.contains(QStringLiteral("<p>2 problems, 12 notes.</p>"))) << part.toStdString();
+  EXPECT_TRUE(part.contains(
+      QStringLiteral("<li><a href=\"#feature-3\">feature 3</a>: Database/Control/featur3.txt:14: movie "
+                     "Database/Video/ashen.mpg is not on the disc</li>")));
+  EXPECT_TRUE(part.contains(QStringLiteral(
+      "<li><a href=\"#disc\">the disc</a>: Engine/Images/ctab3.bmp: the picture is missing</li>")));
+  EXPECT_TRUE(
+      part.contains(QStringLiteral("<li class=\"note\"><a href=\"#feature-12\">feature 12</a>: "
+                                   "Database/Control/featur12.txt:23: note: the introduction text")));
+  // Every link leads to a section of the page.
+  static const QRegularExpression link(QStringLiteral("href=\"#([a-z0-9-]+)\""));
+  for (auto it = link.globalMatch(part); it.hasNext();)
+    EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(it.next().captured(1))));
+}
+
+// Settings from vokt.tmp at the root are the ones the sheet shows, as the menu reads them.
+TEST(ProofSheet, ShowsTheSettingsTheMenuReads) {
+  DiscCopy copy;
+  ASSERT_TRUE(QFile::rename(copy.dir.filePath(QStringLiteral("Engine/Control/Default.txt")),
+                            copy.dir.filePath(QStringLiteral("vokt.tmp"))));
+  copy.setValue(QStringLiteral("vokt.tmp"), QStringLiteral("*INTBROWSER"), QStringLiteral("maybe"));
+  const ProofSheet sheet = makeProofSheet(copy.dir.path());
+  const QString page = html(sheet);
+  EXPECT_EQ(sheet.faults, 0);
+  const qsizetype settings = page.indexOf(QStringLiteral("id=\"settings\""));
+  ASSERT_GE(settings, 0);
+  EXPECT_TRUE(page.mid(settings).contains(QStringLiteral("<h3>vokt.tmp</h3>")));
+  EXPECT_TRUE(page.mid(settings).contains(QStringLiteral("<tr><td>*INTBROWSER</td><td>maybe</td></tr>")));
 }
 
 // A record the window cannot read (its last key has no value line) still has its pictures and

@@ -494,17 +494,19 @@ qsizetype decodedPictureBytes() { return heldBytes.load(); }
 
 qsizetype setPictureBudget(qsizetype bytes) { return budgetBytes.exchange(bytes); }
 
+QString noRoomForPictureText(const QString& discPath) {
+  return QStringLiteral("Not enough room for picture %1: decoded pictures would take more than %2 MB")
+      .arg(discPath)
+      .arg(budgetBytes.load() >> 20);
+}
+
 QImage loadBitmap(const DiscPaths& disc, const QString& discPath) {
   const auto path = disc.prefetch() ? disc.resolve(discPath) : std::nullopt;
   const auto ready = path ? disc.prefetch()->take(*path) : std::nullopt;
   if (ready && !ready->isNull()) return *ready;
   BitmapFailure failure = BitmapFailure::Invalid;
   QImage image = ready ? QImage() : decodeBitmap(disc.read(discPath), &failure);
-  if (failure == BitmapFailure::OverBudget)
-    throw DiscError(
-        QStringLiteral("Not enough room for picture %1: decoded pictures would take more than %2 MB")
-            .arg(discPath)
-            .arg(budgetBytes.load() >> 20));
+  if (failure == BitmapFailure::OverBudget) throw DiscError(noRoomForPictureText(discPath));
   if (image.isNull()) failBitmap();
   return image;
 }

@@ -41,6 +41,9 @@ qsizetype decodedPictureBytes();
 // Sets the budget (tests use small ones) and returns the one before.
 qsizetype setPictureBudget(qsizetype bytes);
 
+// "Not enough room for picture <path>: decoded pictures would take more than <budget> MB".
+QString noRoomForPictureText(const QString& discPath);
+
 // Reads and decodes a disc path: "Cannot open file <path>" when it is missing,
 // "Bitmap image is not valid" when it does not decode, and "Not enough room for picture <path>:
 // decoded pictures would take more than <budget> MB" when it does not fit in the budget.

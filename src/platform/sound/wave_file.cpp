@@ -202,6 +202,8 @@ struct WaveFile::Source {
   static sf_count_t tell(void* self) { return static_cast<Source*>(self)->pos; }
 };
 
+bool waveFormatPlays(int tag) { return playableTag(tag); }
+
 WaveFile::WaveFile(std::unique_ptr<Source> source) : source_(std::move(source)) {}
 
 std::unique_ptr<WaveFile> WaveFile::open(const QString& path) {

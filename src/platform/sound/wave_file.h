@@ -14,6 +14,10 @@
 
 namespace vokt {
 
+// Whether sound of a format tag (the format chunk's, or an extensible header's sub-format) is
+// read: PCM, floating point, A-law, µ-law, MS and IMA ADPCM.
+bool waveFormatPlays(int tag);
+
 class WaveFile {
  public:
   // The file, or nothing when it is missing or not a playable WAV file.
