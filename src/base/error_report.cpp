@@ -4,14 +4,32 @@
 
 namespace vokt {
 
-void failCannotOpen(const QString& path) { throw DiscError(QStringLiteral("Cannot open file %1").arg(path)); }
+namespace {
+
+QString cut(const QString& text, qsizetype length) {
+  if (text.size() <= length) return text;
+  // Never between the two halves of a character outside the basic plane.
+  qsizetype keep = length;
+  if (text[keep - 1].isHighSurrogate()) --keep;
+  return text.left(keep) + QChar(0x2026);
+}
+
+}  // namespace
+
+QString quoted(const QString& value) { return cut(value, kQuotedLength); }
+
+QString messageText(const QString& text) { return cut(text, kMessageLength); }
+
+void failCannotOpen(const QString& path) {
+  throw DiscError(QStringLiteral("Cannot open file %1").arg(quoted(path)));
+}
 
 void failListIndex(qsizetype index) {
   throw DiscError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
 void failInteger(const QString& value) {
-  throw DiscError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+  throw DiscError(QStringLiteral("'%1' is not a valid integer value").arg(quoted(value)));
 }
 
 void failBitmap() { throw DiscError(QStringLiteral("Bitmap image is not valid")); }

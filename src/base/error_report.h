@@ -22,6 +22,17 @@ class DiscError : public std::exception {
   std::string utf8_;
 };
 
+// A value of a disc's file as a message quotes it: its first kQuotedLength characters, then
+// "…" where it was cut. A value is a whole line of a control file and may run to megabytes;
+// a message box lays its text out again over the whole paragraph for every line it breaks,
+// so such a value quoted whole would hold the program for a minute before the box came.
+constexpr qsizetype kQuotedLength = 200;
+QString quoted(const QString& value);
+// The longest text a message box is given, cut the same way: a last guard for a text that
+// quotes something unshortened.
+constexpr qsizetype kMessageLength = 4000;
+QString messageText(const QString& text);
+
 // The messages of the errors a disc can cause, worded as the program has always shown them.
 [[noreturn]] void failCannotOpen(const QString& path);
 [[noreturn]] void failListIndex(qsizetype index);

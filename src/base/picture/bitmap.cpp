@@ -503,7 +503,7 @@ QImage loadBitmap(const DiscPaths& disc, const QString& discPath) {
   if (failure == BitmapFailure::OverBudget)
     throw DiscError(
         QStringLiteral("Not enough room for picture %1: decoded pictures would take more than %2 MB")
-            .arg(discPath)
+            .arg(quoted(discPath))
             .arg(budgetBytes.load() >> 20));
   if (image.isNull()) failBitmap();
   return image;
