@@ -108,6 +108,8 @@ void Program::DXTimerActivate() {
 
 void Program::DXTimerDeactivate() {
   scheduler.setActive(false);
+  // Back for less than the delay: the music waits for the next return.
+  menu.musicstarter.disable();
   if (!menu.MovieOpen) {
     StopMusic(menu);
   } else {
