@@ -243,6 +243,15 @@ class Checker {
         if (stage->run == PictureRun::EachFeature) feature_ = n;
         const QString& path = paths[n];
         const QSize size = picture(path).size();
+        if (stage == &pictures::kFrameBar && size.isValid() &&
+            (size.width() < kPanelWidth || size.height() < kPanelHeight))
+          problem(path, 0,
+                  QStringLiteral("the side panel's picture is %1 x %2, smaller than the panel's %3 x %4: the "
+                                 "rest of the panel shows black")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(kPanelWidth)
+                      .arg(kPanelHeight));
         if (stage == &pictures::kThumbnails) normal.push_back(size);
         if (stage != &pictures::kLitThumbnails) continue;
         const QSize first = normal[std::size_t(n)];

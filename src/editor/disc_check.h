@@ -29,8 +29,8 @@ QString problemText(const DiscProblem& problem);
 //  - every feature file exists and holds every key of the feature file format, its title fits
 //    the side panel's width at the panel's font, and it stands in at least one category;
 //    each of the five categories has at least one entry;
-//  - every picture the menu loads exists and decodes as a bitmap, and each thumbnail's pointer
-//    look is the size of its normal look;
+//  - every picture the menu loads exists and decodes as a bitmap, each thumbnail's pointer
+//    look is the size of its normal look, and the side panel's picture covers the panel;
 //  - every banner file holds an entry "*1"; every entry's GIF exists, decodes, and has frames
 //    of 130 x 30, the size of the slots;
 //  - both music tracks are WAV files with sound, in mono 8- or 16-bit PCM;
