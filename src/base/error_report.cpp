@@ -77,6 +77,13 @@ int toIntegerWithin(const QString& value, int lo, int hi, const QString& what) {
   return n;
 }
 
+void GatheredErrors::reportTo(ErrorSink& sink) {
+  if (texts_.isEmpty()) return;
+  const QString text = texts_.join(QLatin1Char('\n'));
+  texts_.clear();
+  sink.report(text);
+}
+
 bool runHandler(ErrorSink& sink, const std::function<void()>& handler) {
   try {
     handler();

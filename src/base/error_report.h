@@ -59,6 +59,20 @@ class RecordingErrorSink : public ErrorSink {
   QStringList reports;
 };
 
+// Gathers the reports of a pass that goes on past each error (the feature files read at
+// start), so the reader is told once: one text, the reports one to a line, each once.
+class GatheredErrors : public ErrorSink {
+ public:
+  void report(const QString& text) override {
+    if (!texts_.contains(text)) texts_.append(text);
+  }
+  // Reports what was gathered to `sink` as one text, if anything, and starts afresh.
+  void reportTo(ErrorSink& sink);
+
+ private:
+  QStringList texts_;
+};
+
 // Runs one handler; a DiscError (or any other std::exception) raised in it is reported once
 // and the rest of the handler is skipped. Returns false when the handler was cut short.
 bool runHandler(ErrorSink& sink, const std::function<void()>& handler);

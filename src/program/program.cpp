@@ -89,7 +89,10 @@ void Program::FormCreate() {
   m.PanelOpenMask = QStringLiteral("00000");
 
   LoadControlFiles(m, settingsOverrides);
-  m.l = scanFeatureCatalogue(disc, m.FeatureCount, m.errors);
+  // Every feature file that cannot be read is named in one message, not one box each.
+  GatheredErrors unreadable;
+  m.l = scanFeatureCatalogue(disc, m.FeatureCount, unreadable);
+  unreadable.reportTo(m.errors);
   ResetPanelRows(m);
   m.PanelDirty = true;
   LoadStageAssets(m);

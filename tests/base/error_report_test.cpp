@@ -126,6 +126,20 @@ TEST(DiscErrors, LongValuesAreQuotedShort) {
   EXPECT_EQ(messageText(QString(kMessageLength + 1, u'm')), QString(kMessageLength, u'm') + ellipsis);
 }
 
+// Gathered reports reach the sink as one text, one report to a line, each once; nothing
+// gathered reports nothing, and each hand-over starts afresh.
+TEST(GatheredErrors, ReportOnceAsOneText) {
+  RecordingErrorSink sink;
+  GatheredErrors gathered;
+  gathered.reportTo(sink);
+  EXPECT_TRUE(sink.reports.isEmpty());
+  for (const char* text : {"Cannot open file a", "Cannot open file b", "Cannot open file a"})
+    gathered.report(QString::fromLatin1(text));
+  gathered.reportTo(sink);
+  gathered.reportTo(sink);
+  EXPECT_EQ(sink.reports, QStringList{QStringLiteral("Cannot open file a\nCannot open file b")});
+}
+
 TEST(RunHandler, ReportsOnceAndStopsTheHandler) {
   RecordingErrorSink sink;
   int reached = 0;
