@@ -201,7 +201,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
 
   window.sync();
   window.show();
-  if (line.fullScreen) window.setFullScreenView(true);
+  if (line.fullScreen) window.setFullScreenAtHandOver();
   splash.raise();
   splash.activateWindow();
   if (QGuiApplication::applicationState() == Qt::ApplicationActive) program.DXTimerActivate();
