@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <thread>
 
 #include "app/app_icon.h"
@@ -83,7 +86,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   // below the display's priority (not the feature pictures, which load when a feature is
   // chosen, nor the launcher's and the credits', read when first shown).
   vokt::PicturePrefetch prefetch;
-  prefetch.start(root, {vokt::kEngineImages, vokt::kDatabaseImages}, &vokt::isStagePicture);
+  prefetch.start(root, {vokt::kEngineImages, vokt::kDatabaseImages}, vokt::stagePrefetchFilter(root));
 
   // The fonts are read and the picture of a feature without one is drawn, also below the
   // display's priority.
@@ -118,6 +121,11 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   program.createMainWindow();
   program.disc.setPrefetch(nullptr);
   prefetch.beforeTake = nullptr;
+  // What the loading did not take (the grid left off, a loading cut short) is let go now.
+  prefetch.release();
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
   vokt::MainWindow window(program);
   window.videoPanel()->setPlayer(&moviePlayer);
   window.setWindowScale(line.scale);
