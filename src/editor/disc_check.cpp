@@ -180,7 +180,7 @@ class Checker {
     const QString& v = c.lines.at(*at);
     if (v != QStringLiteral("opaque") && !isColourName(v))
       problem(c.path, int(*at + 1),
-              QStringLiteral("%1 is \"%2\", neither \"opaque\" nor a colour name").arg(key, v));
+              QStringLiteral("%1 is \"%2\", neither \"opaque\" nor a colour name").arg(key, quoted(v)));
   }
 
   int checkStageControl() {
@@ -217,7 +217,7 @@ class Checker {
         if (const int over = panelTitleOverflow(title); over > 0)
           problem(c.path, int(*at + 1),
                   QStringLiteral("the title \"%1\" is %2 pixels too wide for the side panel")
-                      .arg(title)
+                      .arg(quoted(title))
                       .arg(over));
       }
       bool listed = false;
