@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <thread>
 
 #include "app/app_icon.h"
@@ -85,7 +88,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   // below the display's priority (not the feature pictures, which load when a feature is
   // chosen, nor the launcher's and the credits', read when first shown).
   vokt::PicturePrefetch prefetch;
-  prefetch.start(root, {vokt::kEngineImages, vokt::kDatabaseImages}, &vokt::isStagePicture);
+  prefetch.start(root, {vokt::kEngineImages, vokt::kDatabaseImages}, vokt::stagePrefetchFilter(root));
 
   // The fonts are read and the picture of a feature without one is drawn, also below the
   // display's priority.
@@ -121,6 +124,11 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   program.createMainWindow();
   program.disc.setPrefetch(nullptr);
   prefetch.beforeTake = nullptr;
+  // What the loading did not take (the grid left off, a loading cut short) is let go now.
+  prefetch.release();
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
   vokt::MainWindow window(program);
   window.videoPanel()->setPlayer(&moviePlayer);
   window.setWindowScale(line.scale);
@@ -204,7 +212,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
 
   window.sync();
   window.show();
-  if (line.fullScreen) window.setFullScreenView(true);
+  if (line.fullScreen) window.setFullScreenAtHandOver();
   splash.raise();
   splash.activateWindow();
   if (QGuiApplication::applicationState() == Qt::ApplicationActive) program.DXTimerActivate();

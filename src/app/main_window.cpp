@@ -192,6 +192,11 @@ void MainWindow::setFullScreenView(bool on) {
     showNormal();
 }
 
+void MainWindow::setFullScreenAtHandOver() {
+  fullScreenAtHandOver_ = true;
+  sync();
+}
+
 void MainWindow::layOut() {
   const Menu& m = program_.menu;
   const int scale = isFullScreen() ? fittingScale(kScene, size()) : windowScale_;
@@ -313,6 +318,10 @@ void MainWindow::sync() {
   const QRect moviePlace = shown(moviePanelPlace(m.videopanel));
   if (videopanel_->pos() != moviePlace.topLeft()) videopanel_->move(moviePlace.topLeft());
   if (videopanel_->isVisible() != m.videopanel.visible) videopanel_->setVisible(m.videopanel.visible);
+  if (fullScreenAtHandOver_ && !program_.splashVisible) {
+    fullScreenAtHandOver_ = false;
+    setFullScreenView(true);
+  }
   if (isFullScreen()) return;
   // A larger window keeps the middle the scene would have at its own size.
   const QRect client(program_.mainPos + QPoint(kScene.width() - width(), kScene.height() - height()) / 2,

@@ -54,6 +54,10 @@ class MainWindow : public QWidget {
   void setWindowScale(int scale);
   // Full screen, or back to the window.
   void setFullScreenView(bool on);
+  // Full screen from the splash's hand-over on (at once when it has handed over already).
+  // Until then the window stays where the menu keeps it, off the screen: a full-screen window
+  // would stand over the splash and take the clicks meant for it.
+  void setFullScreenAtHandOver();
   // The factor the scene is shown at now, and where its top left corner is in the window.
   int scale() const { return scale_; }
   QPoint sceneOrigin() const { return origin_; }
@@ -100,6 +104,7 @@ class MainWindow : public QWidget {
   MoviePanel* videopanel_;
   QPlainTextEdit* textbox2_ = nullptr;
   bool placedOnce_ = false;
+  bool fullScreenAtHandOver_ = false;
   QStringList shownLines_;
   QPointer<QWidget> launcher_;
   QPoint keyCursor_;

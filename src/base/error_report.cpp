@@ -4,14 +4,32 @@
 
 namespace vokt {
 
-void failCannotOpen(const QString& path) { throw DiscError(QStringLiteral("Cannot open file %1").arg(path)); }
+namespace {
+
+QString cut(const QString& text, qsizetype length) {
+  if (text.size() <= length) return text;
+  // Never between the two halves of a character outside the basic plane.
+  qsizetype keep = length;
+  if (text[keep - 1].isHighSurrogate()) --keep;
+  return text.left(keep) + QChar(0x2026);
+}
+
+}  // namespace
+
+QString quoted(const QString& value) { return cut(value, kQuotedLength); }
+
+QString messageText(const QString& text) { return cut(text, kMessageLength); }
+
+void failCannotOpen(const QString& path) {
+  throw DiscError(QStringLiteral("Cannot open file %1").arg(quoted(path)));
+}
 
 void failListIndex(qsizetype index) {
   throw DiscError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
 void failInteger(const QString& value) {
-  throw DiscError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+  throw DiscError(QStringLiteral("'%1' is not a valid integer value").arg(quoted(value)));
 }
 
 void failBitmap() { throw DiscError(QStringLiteral("Bitmap image is not valid")); }
@@ -57,6 +75,13 @@ int toIntegerWithin(const QString& value, int lo, int hi, const QString& what) {
   if (n < lo || n > hi)
     throw DiscError(QStringLiteral("%1 %2 is outside %3 to %4").arg(what).arg(n).arg(lo).arg(hi));
   return n;
+}
+
+void GatheredErrors::reportTo(ErrorSink& sink) {
+  if (texts_.isEmpty()) return;
+  const QString text = texts_.join(QLatin1Char('\n'));
+  texts_.clear();
+  sink.report(text);
 }
 
 bool runHandler(ErrorSink& sink, const std::function<void()>& handler) {

@@ -22,6 +22,17 @@ class DiscError : public std::exception {
   std::string utf8_;
 };
 
+// A value of a disc's file as a message quotes it: its first kQuotedLength characters, then
+// "…" where it was cut. A value is a whole line of a control file and may run to megabytes;
+// a message box lays its text out again over the whole paragraph for every line it breaks,
+// so such a value quoted whole would hold the program for a minute before the box came.
+constexpr qsizetype kQuotedLength = 200;
+QString quoted(const QString& value);
+// The longest text a message box is given, cut the same way: a last guard for a text that
+// quotes something unshortened.
+constexpr qsizetype kMessageLength = 4000;
+QString messageText(const QString& text);
+
 // The messages of the errors a disc can cause, worded as the program has always shown them.
 [[noreturn]] void failCannotOpen(const QString& path);
 [[noreturn]] void failListIndex(qsizetype index);
@@ -46,6 +57,20 @@ class RecordingErrorSink : public ErrorSink {
  public:
   void report(const QString& text) override { reports.append(text); }
   QStringList reports;
+};
+
+// Gathers the reports of a pass that goes on past each error (the feature files read at
+// start), so the reader is told once: one text, the reports one to a line, each once.
+class GatheredErrors : public ErrorSink {
+ public:
+  void report(const QString& text) override {
+    if (!texts_.contains(text)) texts_.append(text);
+  }
+  // Reports what was gathered to `sink` as one text, if anything, and starts afresh.
+  void reportTo(ErrorSink& sink);
+
+ private:
+  QStringList texts_;
 };
 
 // Runs one handler; a DiscError (or any other std::exception) raised in it is reported once

@@ -62,10 +62,22 @@ void LoadControlFiles(Menu& m, const QStringList& overrides) {
   m.controlbox.clear();
   m.controlbox = loadControlList(m.disc, kStageControlFile);
   m.monthlabel = lookupValue(m.controlbox, QStringLiteral("*month"));
-  m.FeatureCount = toIntegerWithin(lookupValue(m.controlbox, QStringLiteral("*spritecount")), 0, kMaxFeatures,
-                                   QStringLiteral("Sprite count"));
+  m.FeatureCount = featureCountOf(m.controlbox);
   m.yearlabel = lookupValue(m.controlbox, QStringLiteral("*year"));
   lookupValue(m.controlbox, QStringLiteral("*bgspriteson"));  // read, but changes nothing
+}
+
+int featureCountOf(const QStringList& controlbox) {
+  return toIntegerWithin(lookupValue(controlbox, QStringLiteral("*spritecount")), 0, kMaxFeatures,
+                         QStringLiteral("Sprite count"));
+}
+
+std::optional<int> declaredFeatureCount(const DiscPaths& disc) {
+  try {
+    return featureCountOf(loadControlList(disc, kStageControlFile));
+  } catch (const DiscError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace vokt

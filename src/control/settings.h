@@ -3,9 +3,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vokt {
 
+class DiscPaths;
 class Menu;
 
 // The disc's two trees: the menu's own files, and the issue's.
@@ -30,5 +32,12 @@ QStringList settingsOverrides(const QString& discRoot);
 // captions, in that order. A "*spritecount" outside 0..26 is rejected with
 // "Sprite count <n> is outside 0 to 26": the feature table has no room for more.
 void LoadControlFiles(Menu& m, const QStringList& overrides);
+
+// The feature count of the stage control file's lines ("*spritecount"), failing as the loading
+// does when it is no number or outside 0..26.
+int featureCountOf(const QStringList& controlbox);
+// The feature count the disc's stage control file declares; none when the loading would fail
+// on it (and say so).
+std::optional<int> declaredFeatureCount(const DiscPaths& disc);
 
 }  // namespace vokt

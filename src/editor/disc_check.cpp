@@ -327,7 +327,7 @@ class Checker {
     const QString& v = c.lines.at(*at);
     if (v != QStringLiteral("opaque") && !isColourName(v))
       problem(c.path, int(*at + 1),
-              QStringLiteral("%1 is \"%2\", neither \"opaque\" nor a colour name").arg(key, v));
+              QStringLiteral("%1 is \"%2\", neither \"opaque\" nor a colour name").arg(key, quoted(v)));
   }
 
   int checkStageControl() {
@@ -418,7 +418,7 @@ class Checker {
         if (const int over = panelTitleOverflow(title); over > 0)
           problem(c.path, int(*at + 1),
                   QStringLiteral("the title \"%1\" is %2 pixels too wide for the side panel")
-                      .arg(title)
+                      .arg(quoted(title))
                       .arg(over));
       }
       bool listed = false;
@@ -447,6 +447,15 @@ class Checker {
         const QSize size = image.size();
         // The stage keeps its pictures for the whole run, against the one picture budget.
         if (!image.isNull()) stagePictures_.push_back(image);
+        if (stage == &pictures::kFrameBar && size.isValid() &&
+            (size.width() < kPanelWidth || size.height() < kPanelHeight))
+          problem(path, 0,
+                  QStringLiteral("the side panel's picture is %1 x %2, smaller than the panel's %3 x %4: the "
+                                 "rest of the panel shows black")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(kPanelWidth)
+                      .arg(kPanelHeight));
         if (stage == &pictures::kThumbnails) normal.push_back(size);
         if (stage != &pictures::kLitThumbnails) continue;
         const QSize first = normal[std::size_t(n)];

@@ -36,7 +36,8 @@ QString problemText(const DiscProblem& problem);
 //    each of the five categories has at least one entry;
 //  - every picture the menu loads exists and decodes as a bitmap (one that does not is named
 //    once, with what its first bytes say it is), the stage's pictures fit the picture budget
-//    together, and each thumbnail's pointer look is the size of its normal look;
+//    together, each thumbnail's pointer look is the size of its normal look, and the side
+//    panel's picture covers the panel;
 //  - every banner file holds an entry "*1"; every entry's GIF exists, decodes, and has frames
 //    of 130 x 30, the size of the slots;
 //  - both music tracks are WAV files with all the sound their header promises, in PCM (other

@@ -22,12 +22,20 @@ void StopMusic(Menu& m) {
 
 void musicstarterTimer(Menu& m) {
   m.musicstarter.disable();
+  // In the background the delay ends without music; it runs again when the program is back.
+  if (!m.scheduler.active()) return;
   m.MusicStarted = true;
-  if (!m.MusicOff) StartMusic(m);
+  // A movie opened meanwhile keeps the music for its own poll, which brings it after the movie.
+  if (m.MusicOff || m.MovieOpen) return;
+  StartMusic(m);
+  // The music is back: the poll after a movie closed in the background has nothing to bring.
+  m.soundey.disable();
 }
 
 void soundeyTimer(Menu& m) {
   if (!m.MusicStarted || m.MusicOff || m.MovieOpen) return;
+  // In the background it polls on; back in front, the delay after the return brings the music.
+  if (!m.scheduler.active() || m.musicstarter.enabled()) return;
   m.soundey.disable();
   StartMusic(m);
 }

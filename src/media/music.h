@@ -22,11 +22,14 @@ void StartMusic(Menu& m);
 // Stops the music if it plays and keeps its position in `MusicPosition`.
 void StopMusic(Menu& m);
 
-// The start-up delay: a second after the program comes to the front the music starts,
-// unless it is switched off.
+// While another program is in front no timer starts the music.
+//
+// The start-up delay: a second after the program comes to the front the music starts, unless
+// it is switched off or a movie is open; its start ends the poll below. Going to the
+// background ends the delay; coming back starts it again.
 void musicstarterTimer(Menu& m);
-// After a movie: each second, once the music has started before, is not switched off and no
-// movie is open, the music comes back and the poll ends.
+// After a movie: each second, once the music has started before, is not switched off, no
+// movie is open and no delay runs, the music comes back and the poll ends.
 void soundeyTimer(Menu& m);
 
 }  // namespace vokt

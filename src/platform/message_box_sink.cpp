@@ -7,7 +7,7 @@ namespace vokt {
 void MessageBoxSink::report(const QString& text) {
   if (showing_) return;
   showing_ = true;
-  QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, title_, messageText(text), QMessageBox::Ok);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();
   showing_ = false;

@@ -92,7 +92,10 @@ void Program::FormCreate() {
   m.PanelOpenMask = QStringLiteral("00000");
 
   LoadControlFiles(m, settingsOverrides);
-  m.l = scanFeatureCatalogue(disc, m.FeatureCount, m.errors);
+  // Every feature file that cannot be read is named in one message, not one box each.
+  GatheredErrors unreadable;
+  m.l = scanFeatureCatalogue(disc, m.FeatureCount, unreadable);
+  unreadable.reportTo(m.errors);
   ResetPanelRows(m);
   m.PanelDirty = true;
   LoadStageAssets(m);
@@ -111,6 +114,8 @@ void Program::DXTimerActivate() {
 
 void Program::DXTimerDeactivate() {
   scheduler.setActive(false);
+  // Back for less than the delay: the music waits for the next return.
+  menu.musicstarter.disable();
   if (!menu.MovieOpen) {
     StopMusic(menu);
   } else {

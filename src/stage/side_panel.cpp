@@ -25,6 +25,8 @@ constexpr const char* kEntryFontFamily = "DejaVu Sans Condensed";
 constexpr int kEntryFontPixels = 9;
 constexpr QRgb kEntryColour = 0xFFFFFF;
 constexpr QRgb kFocusColour = 0xFF8000;
+// Where the panel's background picture does not reach.
+constexpr QRgb kPanelBeyondPicture = 0x000000;
 
 // Every header takes 25 pixels; every entry of an open category reserves 14, though the
 // titles are drawn 11 apart.
@@ -122,6 +124,10 @@ void DrawCategoryEntries(Menu& m, int k, int x, int y) {
 }
 
 void RedrawSidePanel(Menu& m) {
+  // The panel draws on two pictures in turn; a background smaller than the panel leaves the
+  // rest black, as the stage shows it, so no title of an earlier drawing stays there.
+  if (m.FrameSurface.width() < kPanelWidth || m.FrameSurface.height() < kPanelHeight)
+    m.DXDraw1.fill(kPanelBeyondPicture);
   m.DXDraw1.copy(m.FrameSurface, 0, 0);
   int below = 0;  // pushed down by the entries of open categories above
   for (int k = 1; k <= 5; ++k) {

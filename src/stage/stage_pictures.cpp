@@ -1,5 +1,11 @@
 #include "stage/stage_pictures.h"
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "base/disc/disc_path.h"
+#include "control/settings.h"
 #include "stage/stage_state.h"
 
 namespace vokt {
@@ -33,7 +39,9 @@ QStringList StagePicture::paths(int features) const {
   return {};
 }
 
-bool StagePicture::isNamed(const QString& name) const {
+bool StagePicture::isNamed(const QString& name) const { return isNamed(name, kMaxFeatures); }
+
+bool StagePicture::isNamed(const QString& name, int features) const {
   const QLatin1String start(stem);
   const QLatin1String end(".bmp");
   if (name.size() < start.size() + end.size() || !name.startsWith(start, Qt::CaseInsensitive) ||
@@ -45,13 +53,26 @@ bool StagePicture::isNamed(const QString& name) const {
   const int n = number.toInt(&isNumber);
   // The loading spells each number plainly: "ImageA7.bmp", never "ImageA07.bmp".
   if (!isNumber || number != QString::number(n)) return false;
-  return run == PictureRun::Numbered ? n >= first && n < first + count : n >= 0 && n < kMaxFeatures;
+  return run == PictureRun::Numbered ? n >= first && n < first + count
+                                     : n >= 0 && n < std::min(features, kMaxFeatures);
 }
 
 bool isStagePicture(const QString& folder, const QString& name) {
+  return isStagePicture(folder, name, kMaxFeatures);
+}
+
+bool isStagePicture(const QString& folder, const QString& name, int features) {
   for (const StagePicture* picture : kStagePictures)
-    if (picture->folderPath() == folder && picture->isNamed(name)) return true;
+    if (picture->folderPath() == folder && picture->isNamed(name, features)) return true;
   return false;
+}
+
+std::function<bool(const QString&, const QString&)> stagePrefetchFilter(const QString& root) {
+  auto features = std::make_shared<std::optional<int>>();
+  return [root, features](const QString& folder, const QString& name) {
+    if (!*features) *features = declaredFeatureCount(DiscPaths(root)).value_or(0);
+    return isStagePicture(folder, name, **features);
+  };
 }
 
 }  // namespace vokt

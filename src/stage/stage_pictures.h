@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace vokt {
 
@@ -40,8 +41,9 @@ struct StagePicture {
   // Every file, in order: the one picture, the run, or one for each of `features` features.
   QStringList paths(int features) const;
   // Whether a file of the folder, by its name on the disc (any letter case), is one of them
-  // on some disc.
+  // on a disc of `features` features (of some disc, by default).
   bool isNamed(const QString& name) const;
+  bool isNamed(const QString& name, int features) const;
 };
 
 namespace pictures {
@@ -116,7 +118,14 @@ inline constexpr const StagePicture* kStagePictures[] = {
 };
 
 // Whether a file, by its folder (kEngineImages or kDatabaseImages) and its name on the disc,
-// is one of the stage's pictures.
+// is one of the stage's pictures on a disc of `features` features (of some disc, by default).
 bool isStagePicture(const QString& folder, const QString& name);
+bool isStagePicture(const QString& folder, const QString& name, int features);
+
+// What the start-up decodes ahead of the loading on the disc at `root`: the stage's pictures,
+// those of each feature only for the features its stage control file declares (none when the
+// count cannot be read: the loading then ends before them). The file is read at the first
+// call, on the thread that asks.
+std::function<bool(const QString& folder, const QString& name)> stagePrefetchFilter(const QString& root);
 
 }  // namespace vokt

@@ -99,7 +99,7 @@ void OpenMovie(Menu& m, const QString& name) {
     // Nothing is open, so the play button may try again and closing the window has nothing
     // to stop. The music stays stopped until it is next started.
     m.MovieOpen = false;
-    throw DiscError(QStringLiteral("Cannot play %1: %2").arg(path, reason));
+    throw DiscError(QStringLiteral("Cannot play %1: %2").arg(quoted(path), reason));
   }
   m.ports.playMovie();
   m.videopanel.left = kPanelPlayingLeft;

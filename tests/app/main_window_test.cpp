@@ -225,5 +225,38 @@ TEST(MainWindow, F11SwitchesFullScreenWithTheSceneInTheMiddle) {
   EXPECT_EQ(window.stage()->geometry(), stage1x);
 }
 
+// Started full screen, the window stays where the menu keeps it, off the screen, while the
+// splash shows, so a click on the splash cannot reach the stage; it goes full screen at the
+// hand-over, whether the splash's time ends or the splash is clicked.
+TEST(MainWindow, FullScreenComesAtTheSplashsHandOver) {
+  for (const bool click : {false, true}) {
+    SCOPED_TRACE(click ? "clicked" : "timed out");
+    FixtureDisc disc;
+    disc.makeMinimal(1);
+    TestProgram t(disc.root());
+    t.start();
+    MainWindow window(*t.program);
+    window.sync();
+    window.show();
+    window.setFullScreenAtHandOver();
+    settle();
+    t.ms(4999);
+    window.sync();
+    settle();
+    ASSERT_TRUE(t.program->splashVisible);
+    EXPECT_FALSE(window.isFullScreen());
+    EXPECT_EQ(window.geometry().topLeft(), t.program->mainPos);
+    EXPECT_LT(window.geometry().right(), 0);
+    if (click)
+      t.program->Image1Click();
+    else
+      t.ms(1);
+    window.sync();
+    settle();
+    EXPECT_TRUE(window.isFullScreen());
+    EXPECT_EQ(window.size(), window.screen()->geometry().size());
+  }
+}
+
 }  // namespace
 }  // namespace vokt::test

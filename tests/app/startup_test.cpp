@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "platform/live_clock.h"
 #include "support/test_program.h"
 
@@ -170,6 +172,31 @@ TEST(Startup, BrokenDiscReportsOnceAndGoesOn) {
     EXPECT_EQ(t.errors.reports.size(), 1);
     EXPECT_FALSE(t.program->splashVisible);
   }
+}
+
+// Feature files that are missing, empty or not files at all are named in one message at start,
+// every one of them, in feature order; the menu comes up without them.
+TEST(Startup, UnreadableFeatureFilesAreToldInOneMessage) {
+  FixtureDisc disc;
+  disc.makeMinimal(8);
+  for (int n : {1, 2, 4, 5, 6}) disc.remove(QStringLiteral("Database/Control/featur%1.txt").arg(n));
+  disc.write(QStringLiteral("Database/Control/featur7.txt"), QStringLiteral("\r\n"));
+  ASSERT_TRUE(QDir().mkpath(disc.root() + QStringLiteral("/Database/Control/featur4.txt")));
+  TestProgram t(disc.root());
+  t.start();
+  QStringList files;
+  for (int n : {1, 2, 4, 5, 6, 7})
+    files.append(QStringLiteral("Cannot open file database/control/featur%1.txt").arg(n));
+  EXPECT_EQ(t.errors.reports, QStringList{files.join(QLatin1Char('\n'))});
+  EXPECT_TRUE(t.program->created);
+  EXPECT_EQ(t.m.l[0].size() + t.m.l[2].size(), 2) << "features 0 and 3 are listed";
+  // One unreadable file is told as it always was.
+  FixtureDisc one;
+  one.makeMinimal(2);
+  one.remove(QStringLiteral("Database/Control/featur1.txt"));
+  TestProgram u(one.root());
+  u.start();
+  EXPECT_EQ(u.errors.reports, QStringList{QStringLiteral("Cannot open file database/control/featur1.txt")});
 }
 
 TEST(Startup, ClosingEndsTheProgram) {

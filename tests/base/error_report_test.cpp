@@ -90,6 +90,56 @@ TEST(DiscErrors, Messages) {
   }
 }
 
+// A value is quoted in a message up to kQuotedLength characters, then "…"; a character
+// outside the basic plane is never split. A message box gets at most kMessageLength.
+TEST(DiscErrors, LongValuesAreQuotedShort) {
+  const QString x200(kQuotedLength, u'x');
+  const QString pair = QString::fromUtf8("\xF0\x9F\x92\xBF");  // one character, two halves
+  const QString ellipsis(QChar(0x2026));
+  const struct {
+    QString value;
+    QString shown;
+  } cases[] = {
+      {QString(), QString()},
+      {x200, x200},
+      {x200 + u'y', x200 + ellipsis},
+      {QString(10 * 1024 * 1024, u'x'), x200 + ellipsis},
+      {x200.left(kQuotedLength - 1) + pair, x200.left(kQuotedLength - 1) + ellipsis},
+      {x200.left(kQuotedLength - 2) + pair, x200.left(kQuotedLength - 2) + pair},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value.size());
+    EXPECT_EQ(quoted(c.value), c.shown);
+    const auto text = [](const std::function<void()>& fail) {
+      try {
+        fail();
+      } catch (const DiscError& e) {
+        return e.text();
+      }
+      return QString();
+    };
+    EXPECT_EQ(text([&] { failInteger(c.value); }),
+              QStringLiteral("'%1' is not a valid integer value").arg(c.shown));
+    EXPECT_EQ(text([&] { failCannotOpen(c.value); }), QStringLiteral("Cannot open file %1").arg(c.shown));
+  }
+  EXPECT_EQ(messageText(QString(kMessageLength, u'm')), QString(kMessageLength, u'm'));
+  EXPECT_EQ(messageText(QString(kMessageLength + 1, u'm')), QString(kMessageLength, u'm') + ellipsis);
+}
+
+// Gathered reports reach the sink as one text, one report to a line, each once; nothing
+// gathered reports nothing, and each hand-over starts afresh.
+TEST(GatheredErrors, ReportOnceAsOneText) {
+  RecordingErrorSink sink;
+  GatheredErrors gathered;
+  gathered.reportTo(sink);
+  EXPECT_TRUE(sink.reports.isEmpty());
+  for (const char* text : {"Cannot open file a", "Cannot open file b", "Cannot open file a"})
+    gathered.report(QString::fromLatin1(text));
+  gathered.reportTo(sink);
+  gathered.reportTo(sink);
+  EXPECT_EQ(sink.reports, QStringList{QStringLiteral("Cannot open file a\nCannot open file b")});
+}
+
 TEST(RunHandler, ReportsOnceAndStopsTheHandler) {
   RecordingErrorSink sink;
   int reached = 0;

@@ -124,6 +124,21 @@ TEST(LoadControlFiles, FirstOverrideFoundWinsAndFilesAreNeverMerged) {
   }
 }
 
+// A first line of 10 MB that a missing key makes the count: the one message quotes the start
+// of it, not all of it.
+TEST(LoadControlFiles, AHugeValueIsQuotedShortInItsMessage) {
+  FixtureDisc disc;
+  disc.makeMinimal(2);
+  QByteArray ctr(10 * 1024 * 1024, 'x');
+  ctr += "\r\n*month\r\nMay\r\n*year\r\n1999\r\n";
+  disc.writeBytes(QStringLiteral("Engine/Control/Ctr.txt"), ctr);
+  TestProgram t(disc.root());
+  t.start();
+  const QString shown = QString(kQuotedLength, u'x') + QChar(0x2026);
+  EXPECT_EQ(t.errors.reports, QStringList{QStringLiteral("'%1' is not a valid integer value").arg(shown)});
+  EXPECT_FALSE(t.program->created);
+}
+
 TEST(SettingsOverrides, ReadersFileThenDiscRoot) {
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());

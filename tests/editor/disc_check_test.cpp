@@ -170,6 +170,15 @@ const Damage kDamages[] = {
      "Database/Images/ImageB1.bmp: the thumbnail under the pointer is 90 x 120, its normal look ImageA1.bmp "
      "110 x 136",
      1},
+    {"the side panel's picture is shorter than the panel",
+     [](const QString& r) {
+       QImage shorter(121, 300, QImage::Format_RGB32);
+       shorter.fill(Qt::darkBlue);
+       ASSERT_TRUE(shorter.save(r + "/Engine/Images/framebar.bmp"_q, "BMP"));
+     },
+     "Engine/Images/framebar.bmp: the side panel's picture is 121 x 300, smaller than the panel's 121 x 357: "
+     "the rest of the panel shows black",
+     -1},
     {"a feature file lacks a key",
      [](const QString& r) {
        editLines(r + "/Database/Control/featur3.txt"_q, [](QStringList lines) {

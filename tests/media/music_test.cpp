@@ -93,6 +93,77 @@ TEST(Music, BackgroundAndBackResumesFromTheSavedPosition) {
   EXPECT_TRUE(player.playing());
 }
 
+// While another program is in front no timer starts the music: neither the poll after a movie
+// that leaving stopped, nor the delay of a return that lasted less than a second. On the next
+// return the music comes once, a second later, from where it stopped.
+TEST(Music, NoTimerStartsTheMusicInTheBackground) {
+  const struct {
+    const char* name;
+    void (*leave)(TestProgram&);
+  } cases[] = {
+      {"away while a movie plays",
+       [](TestProgram& t) {
+         openMovie(t.m);
+         t.ms(300);
+         t.program->DXTimerDeactivate();  // the movie stops with it
+         EXPECT_FALSE(t.m.MovieOpen);
+       }},
+      {"back for half a second",
+       [](TestProgram& t) {
+         t.program->DXTimerDeactivate();
+         t.ms(2000);
+         t.program->DXTimerActivate();
+         t.ms(500);
+         t.program->DXTimerDeactivate();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MusicDisc d;
+    TestProgram t(d.disc.root());
+    RecordingMusicPlayer& player = t.ports.musicPlayer;
+    t.start();
+    t.ms(1000);
+    player.advance(5000);
+    c.leave(t);
+    t.ms(5000);
+    EXPECT_EQ(player.started.size(), 1);
+    EXPECT_FALSE(player.playing());
+    t.program->DXTimerActivate();
+    t.ms(999);
+    EXPECT_EQ(player.started.size(), 1);
+    t.ms(1);
+    EXPECT_EQ(player.started.last(), std::make_pair(kTrack1, std::int64_t(5000)));
+    t.ms(5000);
+    EXPECT_EQ(player.started.size(), 2);
+    EXPECT_TRUE(t.errors.reports.isEmpty());
+  }
+}
+
+// A movie opened within the second after a return keeps the music off; its poll brings the
+// music once the movie has closed, and the delay does not bring it again.
+TEST(Music, AMovieOpenedJustAfterAReturnKeepsTheMusicOff) {
+  MusicDisc d;
+  TestProgram t(d.disc.root());
+  RecordingMusicPlayer& player = t.ports.musicPlayer;
+  t.start();
+  t.ms(1000);
+  player.advance(5000);
+  t.program->DXTimerDeactivate();
+  t.program->DXTimerActivate();
+  t.ms(500);
+  openMovie(t.m);
+  t.ms(2000);
+  EXPECT_EQ(player.started.size(), 1);
+  EXPECT_FALSE(player.playing());
+  t.m.MovieOpen = false;
+  t.ms(1000);
+  EXPECT_EQ(player.started.size(), 2);
+  EXPECT_EQ(player.started.last(), std::make_pair(kTrack1, std::int64_t(5000)));
+  t.ms(5000);
+  EXPECT_EQ(player.started.size(), 2);
+}
+
 // A movie pauses the music; it comes back at the first poll after the movie has closed, not
 // before, and the poll then ends. A movie left open keeps the music paused.
 TEST(Music, MoviePausesAndTheNextPollAfterItClosesResumes) {

@@ -72,6 +72,38 @@ std::vector<int> range(int first, int last) {
   return rows;
 }
 
+// A background picture smaller than the panel leaves the rest black: nothing an earlier
+// drawing put there (the titles and headers of categories since closed) stays on the panel,
+// whichever of its two pictures the next drawing lands on.
+TEST(SidePanelBackground, BeyondAPictureSmallerThanThePanelIsBlack) {
+  for (const QSize size : {QSize(kPanelWidth, 100), QSize(60, kPanelHeight), QSize(60, 60)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    FixtureDisc disc;
+    disc.makeMinimal(6);
+    for (int n = 0; n < 6; ++n)
+      disc.writeLines(
+          QStringLiteral("Database/Control/featur%1.txt").arg(n),
+          FixtureDisc::featureLines(n, {{QStringLiteral("*Demo Path"), QStringLiteral("d, d.exe")}}));
+    disc.writeBmp(QStringLiteral("Engine/Images/framebar.bmp"), size.width(), size.height(), 0x203040);
+    TestProgram t(disc.root());
+    t.start();
+    Menu& m = t.m;
+    RedrawSidePanel(m);
+    RedrawSidePanel(m);
+    const QImage closed = m.DXDraw1.front().copy();
+    EXPECT_EQ(closed.pixel(kPanelWidth - 1, kPanelHeight - 1) & 0xFFFFFFu, 0u);
+    m.PanelOpenMask = QStringLiteral("11111");
+    RedrawSidePanel(m);
+    EXPECT_NE(m.DXDraw1.front(), closed);
+    m.PanelOpenMask = QStringLiteral("00000");
+    for (int i = 0; i < 2; ++i) {
+      RedrawSidePanel(m);
+      EXPECT_EQ(m.DXDraw1.front(), closed) << "drawing " << i + 1 << " after closing";
+    }
+    EXPECT_TRUE(t.errors.reports.isEmpty());
+  }
+}
+
 TEST_F(SidePanelTest, RowMapHasOneRowPerFourPixels) {
   ResetPanelRows(m());
   EXPECT_EQ(m().screenlist, QStringList(90, QStringLiteral("*")));

@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include "base/picture/picture_prefetch.h"
 #include "support/test_program.h"
 
 namespace vokt::test {
@@ -77,6 +78,45 @@ TEST(StagePictures, ThePrefetchKnowsThemByTheirNamesOnTheDisc) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(isStagePicture(c.folder, QString::fromLatin1(c.name)), c.stage) << c.name;
+}
+
+// A picture folder that holds far more features' pictures than the disc lists: the start-up's
+// prefetch decodes the stage's pictures of the listed features only, and the loading finds
+// every one of them ready.
+TEST(StagePictures, ThePrefetchDecodesOnlyWhatTheStageShows) {
+  FixtureDisc disc;
+  disc.makeMinimal(kFeatures);
+  for (int n = kFeatures; n < 40; ++n)
+    for (const char* stem : {"ImageA", "ImageB", "Banner", "pic"})
+      disc.writeBmp(QStringLiteral("Database/Images/%1%2.bmp").arg(QLatin1String(stem)).arg(n), 60, 50,
+                    0x0000FF);
+  const auto wanted = stagePrefetchFilter(disc.root());
+  const struct {
+    const QString& folder;
+    const char* name;
+    bool wanted;
+  } cases[] = {
+      {kDatabaseImages, "ImageA1.bmp", true},   {kDatabaseImages, "imageb1.BMP", true},
+      {kDatabaseImages, "ImageA2.bmp", false},  {kDatabaseImages, "Banner2.bmp", false},
+      {kDatabaseImages, "Banner25.bmp", false}, {kDatabaseImages, "pic0.bmp", false},
+      {kDatabaseImages, "BGspr2.bmp", true},    {kEngineImages, "ctab8.bmp", true},
+      {kEngineImages, "grid.bmp", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wanted(c.folder, QString::fromLatin1(c.name)), c.wanted) << c.name;
+
+  PicturePrefetch prefetch;
+  prefetch.start(disc.root(), {kEngineImages, kDatabaseImages}, wanted);
+  TestProgram t(disc.root());
+  t.program->disc.setPrefetch(&prefetch);
+  t.start();
+  EXPECT_TRUE(t.errors.reports.isEmpty()) << t.errors.reports.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(prefetch.listed(), listedPaths().size());
+
+  // A stage control file whose count cannot be read: nothing of a feature is decoded ahead.
+  disc.setControl(QStringLiteral("*spritecount"), QStringLiteral("lots"));
+  const auto unread = stagePrefetchFilter(disc.root());
+  EXPECT_FALSE(unread(kDatabaseImages, QStringLiteral("ImageA0.bmp")));
+  EXPECT_TRUE(unread(kEngineImages, QStringLiteral("botbar.bmp")));
 }
 
 }  // namespace

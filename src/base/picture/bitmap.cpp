@@ -496,7 +496,7 @@ qsizetype setPictureBudget(qsizetype bytes) { return budgetBytes.exchange(bytes)
 
 QString noRoomForPictureText(const QString& discPath) {
   return QStringLiteral("Not enough room for picture %1: decoded pictures would take more than %2 MB")
-      .arg(discPath)
+      .arg(quoted(discPath))
       .arg(budgetBytes.load() >> 20);
 }
 

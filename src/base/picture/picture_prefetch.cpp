@@ -5,10 +5,21 @@
 
 namespace vokt {
 
-PicturePrefetch::~PicturePrefetch() {
+PicturePrefetch::~PicturePrefetch() { release(); }
+
+void PicturePrefetch::release() {
   listing_.waitForFinished();
+  QHash<QString, QFuture<std::optional<QImage>>> left;
+  {
+    std::lock_guard lock(mutex_);
+    left.swap(pictures_);
+  }
+  for (auto& future : left) future.waitForFinished();
+}
+
+int PicturePrefetch::listed() const {
   std::lock_guard lock(mutex_);
-  for (auto& future : pictures_) future.waitForFinished();
+  return listed_;
 }
 
 void PicturePrefetch::start(const QString& root, const QStringList& folders,
@@ -39,6 +50,7 @@ void PicturePrefetch::start(const QString& root, const QStringList& folders,
         });
         std::lock_guard lock(mutex_);
         pictures_.insert(path, future);
+        ++listed_;
       }
     }
   });

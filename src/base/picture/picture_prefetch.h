@@ -30,13 +30,20 @@ class PicturePrefetch {
   // it is still being decoded; none when it was not prefetched. Each picture is handed out once.
   std::optional<QImage> take(const QString& resolvedPath);
 
+  // Lets go of every picture not handed out (waiting for those still being decoded): once the
+  // loading is over, none of them is asked for again.
+  void release();
+  // How many pictures it set out to decode.
+  int listed() const;
+
   // Called on the loading's thread before each picture is handed out: while the program is
   // loading, the one moment where other work can get a turn.
   std::function<void()> beforeTake;
 
  private:
   BackgroundPool pool_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
+  int listed_ = 0;
   QFuture<void> listing_;
   QHash<QString, QFuture<std::optional<QImage>>> pictures_;
 };

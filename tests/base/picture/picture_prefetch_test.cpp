@@ -49,5 +49,28 @@ TEST(PicturePrefetch, LoadingSeesTheSamePicturesAndErrors) {
   EXPECT_EQ(message(QStringLiteral("Engine\\Images")), QStringLiteral("Cannot open file Engine\\Images"));
 }
 
+// Once the loading is over, what it did not take is let go: the decoded pictures' memory
+// goes back to what it was before the prefetch.
+TEST(PicturePrefetch, ReleaseLetsGoOfWhatWasNotTaken) {
+  FixtureDisc disc;
+  disc.writeBmp(QStringLiteral("Engine/Images/taken.bmp"), 300, 200, 0x123456);
+  disc.writeBmp(QStringLiteral("Engine/Images/left.bmp"), 400, 300, 0x654321);
+  const qsizetype before = decodedPictureBytes();
+  PicturePrefetch prefetch;
+  prefetch.start(disc.root(), {QStringLiteral("Engine/Images")},
+                 [](const QString&, const QString&) { return true; });
+  DiscPaths paths(disc.root());
+  paths.setPrefetch(&prefetch);
+  {
+    const QImage taken = loadBitmap(paths, QStringLiteral("Engine/Images/taken.bmp"));
+    EXPECT_EQ(taken.size(), QSize(300, 200));
+  }
+  EXPECT_EQ(prefetch.listed(), 2);
+  prefetch.release();
+  EXPECT_EQ(decodedPictureBytes(), before);
+  // Released, it hands out nothing more: the loading reads the file itself.
+  EXPECT_EQ(loadBitmap(paths, QStringLiteral("Engine/Images/left.bmp")).size(), QSize(400, 300));
+}
+
 }  // namespace
 }  // namespace vokt::test
