@@ -24,6 +24,13 @@ constexpr std::size_t kBacklogPackets = 512;
 constexpr int kErrorsInARow = 64;
 constexpr std::int64_t kRoundingUs = 2;
 
+// Times from damaged stamps reach the ends of the range: sums and differences stop there.
+std::int64_t addClamped(std::int64_t a, std::int64_t b) {
+  std::int64_t sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
 // Sound a sound output can play: a damaged header can declare a rate of millions, for which
 // the resampler alone would take gigabytes.
 bool playableSound(int rate, int channels) {
@@ -186,7 +193,8 @@ struct FfmpegMovieDecoder::Impl {
 
   std::int64_t toUs(std::int64_t ts, int stream) const {
     if (ts == AV_NOPTS_VALUE) return -1;
-    return av_rescale_q(ts, ic->streams[stream]->time_base, AV_TIME_BASE_Q) - startUs;
+    const std::int64_t us = av_rescale_q(ts, ic->streams[stream]->time_base, AV_TIME_BASE_Q);
+    return addClamped(us, startUs == INT64_MIN ? INT64_MAX : -startUs);
   }
 
   // Reads one packet into the backlog of its stream. False once the file has ended.
@@ -322,11 +330,18 @@ struct FfmpegMovieDecoder::Impl {
       soundPosUs = pts >= 0 ? pts : std::max<std::int64_t>(skipUntilUs, 0);
     }
     out.ptsUs = soundPosUs;
-    soundPosUs += std::int64_t(got) * 1'000'000 / outRate;
+    const std::int64_t lengthUs = std::int64_t(got) * 1'000'000 / outRate;
+    // A damaged stamp near the end of the range must not carry the position past it.
+    soundPosUs = addClamped(soundPosUs, lengthUs);
 
     if (skipUntilUs > out.ptsUs) {
-      // Sound from before the place sought is cut, to the sample.
-      const qsizetype cut = qsizetype((skipUntilUs - out.ptsUs) * outRate / 1'000'000) * bytesPerSample;
+      // Sound from before the place sought is cut, to the sample. Both are at or after the
+      // start, so their distance is in range; a piece that ends before the place is dropped
+      // whole, and what is left of the distance is shorter than the piece, whose samples
+      // times a million fit easily.
+      const std::int64_t behindUs = skipUntilUs - out.ptsUs;
+      if (behindUs >= lengthUs) return false;
+      const qsizetype cut = qsizetype(behindUs * outRate / 1'000'000) * bytesPerSample;
       if (cut >= out.pcm.size()) return false;
       out.pcm.remove(0, cut);
       out.ptsUs = skipUntilUs;
@@ -473,11 +488,11 @@ MovieDecoder::Step FfmpegMovieDecoder::nextFrame(MovieFrame& out) {
     const Step s = d->receive(d->video, d->audio);
     if (s != Step::Got) return s;
     std::int64_t pts = d->toUs(d->frame->best_effort_timestamp, d->video.stream);
-    if (pts < 0) pts = d->lastFramePtsUs < 0 ? 0 : d->lastFramePtsUs + d->frameUs;
+    if (pts < 0) pts = d->lastFramePtsUs < 0 ? 0 : addClamped(d->lastFramePtsUs, d->frameUs);
     d->lastFramePtsUs = pts;
     // Pictures that were replaced before the place sought are decoded but not shown (times
     // are whole microseconds, so a picture's end may be a rounding off its successor's start).
-    if (d->skipUntilUs >= 0 && pts + d->frameUs <= d->skipUntilUs + kRoundingUs) {
+    if (d->skipUntilUs >= 0 && addClamped(pts, d->frameUs) <= d->skipUntilUs + kRoundingUs) {
       av_frame_unref(d->frame);
       continue;
     }
@@ -510,7 +525,7 @@ void FfmpegMovieDecoder::seek(std::int64_t targetUs) {
   // seek then starts further back until the first picture read is not later than the target.
   for (std::int64_t back = 0;; back = back == 0 ? 500'000 : back * 2) {
     const std::int64_t from = std::max<std::int64_t>(targetUs - back, 0);
-    const std::int64_t ts = from + d->startUs;
+    const std::int64_t ts = addClamped(from, d->startUs);
     if (avformat_seek_file(d->ic, -1, INT64_MIN, ts, ts, 0) < 0 &&
         av_seek_frame(d->ic, -1, d->startUs, AVSEEK_FLAG_BACKWARD) < 0)
       av_seek_frame(d->ic, -1, 0, AVSEEK_FLAG_BYTE);

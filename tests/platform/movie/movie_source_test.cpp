@@ -339,6 +339,52 @@ TEST(MovieSource, DamagedFilesAreRefusedOrEndCleanly) {
   }
 }
 
+// The sample disc's movie with its picture stream's header claiming a picture every two
+// seconds for 2^32 - 1 pictures: a duration of 8.6e9 s. A step to the middle lies 4.3e15 µs
+// past any sound there is, which times the output's rate is past a signed 64-bit number; all
+// the sound is before the place, so none is given, and the pictures end.
+TEST(MovieSource, AClaimedDurationOfCenturiesSeeksCleanly) {
+  QFile in(sampleVideo() + QStringLiteral("apex.avi"));
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QByteArray bytes = in.readAll();
+  const qsizetype header = bytes.indexOf("strh");
+  ASSERT_GT(header, 0);
+  ASSERT_EQ(bytes.mid(header + 8, 4), "vids");
+  auto put = [&](qsizetype at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[header + 8 + at + i] = char(v >> (8 * i));
+  };
+  put(20, 2);            // scale
+  put(24, 1);            // rate: a picture every 2 s
+  put(32, 0xFFFFFFFFu);  // length
+  QTemporaryDir dir;
+  QFile out(dir.filePath(QStringLiteral("centuries.avi")));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(bytes);
+  out.close();
+
+  for (const int rate : {22050, 44100, 384000}) {
+    SCOPED_TRACE(rate);
+    MovieSource source(QSize(320, 240));
+    ASSERT_EQ(source.open(out.fileName()), QString());
+    ASSERT_TRUE(source.hasAudio());
+    EXPECT_GT(source.durationUs(), std::int64_t(8'000'000'000) * 1'000'000);
+    source.setOutputRate(rate);
+    const std::int64_t target = source.durationUs() / 2;
+    source.seek(target);
+    MovieSound sound;
+    int pieces = 0;
+    while (source.nextSound(sound) == MovieSource::Step::Got && pieces < 1000) {
+      ++pieces;
+      EXPECT_GE(sound.ptsUs, target);
+    }
+    EXPECT_EQ(pieces, 0);
+    MovieFrame frame;
+    int pictures = 0;
+    while (source.nextFrame(frame) == MovieSource::Step::Got && pictures < 1000) ++pictures;
+    EXPECT_LT(pictures, 1000);
+  }
+}
+
 // A damaged header declaring sound at half a gigahertz (found by fuzzing): the resampler for it
 // alone would take 1.5 GB. The sound is refused, so this file, holding nothing else, is.
 TEST(MovieSource, SoundAtAnImpossibleRateIsRefused) {
