@@ -115,6 +115,12 @@ struct WaveFile::Layout {
     std::int64_t dataAt = -1, dataLength = 0;
     bool cut = false;
     std::int64_t at = 12;
+    // A chunk's name is four printable characters.
+    auto startsChunk = [&](std::int64_t place) {
+      char id[4];
+      if (place + 8 > size || file.readAt(place, id, 4) != 4) return false;
+      return std::all_of(id, id + 4, [](char c) { return c >= 0x20 && c <= 0x7E; });
+    };
     for (int chunk = 0; chunk < 4096 && at + 8 <= size && (format.isEmpty() || dataAt < 0); ++chunk) {
       char id[8];
       if (file.readAt(at, id, 8) != 8) return {};
@@ -138,7 +144,11 @@ struct WaveFile::Layout {
         dataLength = std::min(length, size - body);
         cut = length > dataLength;
       }
-      at = body + length + (length & 1);
+      at = body + length;
+      // An odd-sized chunk is followed by a pad byte, which some writers leave out: where the
+      // padded place holds no chunk but the place right after the body does, that one is next.
+      if ((length & 1) && !startsChunk(at + 1) && startsChunk(at)) continue;
+      if (length & 1) ++at;
     }
     if (format.isEmpty() || dataAt < 0 || dataLength < 1) return {};
     int tag = int(number(format.constData(), 2, big));

@@ -290,6 +290,12 @@ TEST(WaveFile, ReadsOnlyTheFormatAndTheSound) {
       {"no format", wave({data}), false},
       {"no sound", wave({fmt, info}), false},
       {"not RIFF", wave({fmt, data}, "JUNK"), false},
+      // An odd-sized chunk is followed by a pad byte; some writers leave it out.
+      {"odd chunk, padded", wave({fmt, whole("junk", QByteArray("abc\0", 4)).replace(4, 1, "\x03"), data}),
+       true},
+      {"odd chunk, no pad, before the sound", wave({fmt, whole("junk", "abc"), data}), true},
+      {"odd chunk, no pad, before the format", wave({whole("junk", "abc"), fmt, data}), true},
+      {"odd list, no pad", wave({whole("LIST", "INFOvokt!"), fmt, data}), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
