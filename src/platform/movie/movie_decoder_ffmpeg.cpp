@@ -23,6 +23,9 @@ constexpr std::size_t kBacklogPackets = 512;
 // A decoder that reports this many errors in a row has nothing left worth showing.
 constexpr int kErrorsInARow = 64;
 constexpr std::int64_t kRoundingUs = 2;
+// Pictures wider or taller than this are a damaged header: no disc's movie comes near it, and
+// the decoders would ask for gigabytes.
+constexpr int kMaxPictureSide = 4096;
 
 // Times from damaged stamps reach the ends of the range: sums and differences stop there.
 std::int64_t addClamped(std::int64_t a, std::int64_t b) {
@@ -157,6 +160,7 @@ struct FfmpegMovieDecoder::Impl {
   AVFormatContext* ic = nullptr;
   Decoder video, audio;
   AVFrame* frame = nullptr;
+  AVFrame* firstFrame = nullptr;  // decoded when opening, until the first step takes it
   bool demuxEnded = false;
   bool audioWanted = true;
   std::int64_t startUs = 0;
@@ -185,6 +189,7 @@ struct FfmpegMovieDecoder::Impl {
     swr_free(&swr);
     av_channel_layout_uninit(&swrInLayout);
     av_frame_free(&frame);
+    av_frame_free(&firstFrame);
     avformat_close_input(&ic);
     // Our own I/O context outlives the format context that used it.
     if (io) av_freep(&io->buffer);
@@ -456,6 +461,21 @@ QString FfmpegMovieDecoder::open(std::unique_ptr<DiscFile> file, const std::atom
     d->outRate = d->audio.ctx->sample_rate > 0 ? d->audio.ctx->sample_rate : 44100;
     d->outChannels = d->audio.ctx->ch_layout.nb_channels == 1 ? 1 : 2;
   }
+  if (d->video.ctx) {
+    const AVCodecParameters* par = d->ic->streams[d->video.stream]->codecpar;
+    const QString format = fourcc(par->codec_tag, par->codec_id);
+    const int w = d->video.ctx->width, h = d->video.ctx->height;
+    if (w > kMaxPictureSide || h > kMaxPictureSide)
+      return QStringLiteral("cannot decode video format %1: pictures of %2 x %3").arg(format).arg(w).arg(h);
+    // The first picture is decoded now and kept for the first step: a codec tag over another
+    // codec's data, or a header whose size no decoder takes, gives no picture at all, and such
+    // a movie is refused rather than shown as a black panel.
+    d->firstFrame = av_frame_alloc();
+    if (!d->firstFrame) return QStringLiteral("out of memory");
+    if (d->receive(d->video, d->audio) != Step::Got)
+      return QStringLiteral("cannot decode video format %1: no picture in it can be decoded").arg(format);
+    av_frame_move_ref(d->firstFrame, d->frame);
+  }
   return {};
 }
 
@@ -485,8 +505,12 @@ void FfmpegMovieDecoder::setAudioWanted(bool wanted) {
 MovieDecoder::Step FfmpegMovieDecoder::nextFrame(MovieFrame& out) {
   if (!d->video.ctx) return Step::End;
   for (;;) {
-    const Step s = d->receive(d->video, d->audio);
-    if (s != Step::Got) return s;
+    if (d->firstFrame && d->firstFrame->buf[0]) {
+      av_frame_move_ref(d->frame, d->firstFrame);
+    } else {
+      const Step s = d->receive(d->video, d->audio);
+      if (s != Step::Got) return s;
+    }
     std::int64_t pts = d->toUs(d->frame->best_effort_timestamp, d->video.stream);
     if (pts < 0) pts = d->lastFramePtsUs < 0 ? 0 : addClamped(d->lastFramePtsUs, d->frameUs);
     d->lastFramePtsUs = pts;
@@ -534,6 +558,7 @@ void FfmpegMovieDecoder::seek(std::int64_t targetUs) {
     d->demuxEnded = false;
     if (from == 0 || !d->video.ctx || d->firstKeyframeUs() <= targetUs) break;
   }
+  if (d->firstFrame) av_frame_unref(d->firstFrame);
   swr_free(&d->swr);
   d->skipUntilUs = targetUs;
   d->soundPosUs = -1;
