@@ -145,14 +145,15 @@ def movies():
                             "-c", "copy", "-fflags", "+bitexact", "-map_metadata", "-1", str(out)],
                            check=True, capture_output=True)
             save("movie_source_fuzz", name + "-short", out.read_bytes())
-        # The short AVI with its picture stream claiming a picture every 2 s for 2^32 - 1
-        # pictures (8.6e9 s): a jump to the middle lies far past any sound.
-        movie = bytearray((corpus / "movie_source_fuzz/apex.avi-short").read_bytes())
-        header = movie.index(b"strh") + 8
-        assert movie[header:header + 4] == b"vids"
-        struct.pack_into("<II", movie, header + 20, 2, 1)
-        struct.pack_into("<I", movie, header + 32, 0xFFFFFFFF)
-        save("movie_source_fuzz", "apex.avi-short-centuries", bytes(movie))
+    # The start of an AVI (no index, so a jump reads from the start) with its picture stream
+    # claiming a picture every 2 s for 2^32 - 1 pictures: a jump to the middle lies billions of
+    # seconds past the sound.
+    movie = bytearray((disc / "Database/Video/apex.avi").read_bytes()[:65536])
+    header = movie.index(b"strh") + 8
+    assert movie[header:header + 4] == b"vids"
+    struct.pack_into("<II", movie, header + 20, 2, 1)
+    struct.pack_into("<I", movie, header + 32, 0xFFFFFFFF)
+    save("movie_source_fuzz", "apex.avi-start-centuries", bytes(movie))
 
 
 def images():

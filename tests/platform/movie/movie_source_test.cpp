@@ -339,14 +339,17 @@ TEST(MovieSource, DamagedFilesAreRefusedOrEndCleanly) {
   }
 }
 
-// The sample disc's movie with its picture stream's header claiming a picture every two
-// seconds for 2^32 - 1 pictures: a duration of 8.6e9 s. A step to the middle lies 4.3e15 µs
-// past any sound there is, which times the output's rate is past a signed 64-bit number; all
-// the sound is before the place, so none is given, and the pictures end.
+// The start of the sample disc's movie with its picture stream's header claiming a picture
+// every two seconds for 2^32 - 1 pictures: a duration of billions of seconds (8.6e9 by the
+// header, 3.2e9 as the library estimates it without the index). A step to the middle lies
+// over 1.5e15 µs past any sound there is, which times the output's rate is past a signed
+// 64-bit number; all the sound is before the place, so none is given, and the pictures end.
 TEST(MovieSource, AClaimedDurationOfCenturiesSeeksCleanly) {
   QFile in(sampleVideo() + QStringLiteral("apex.avi"));
   ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-  QByteArray bytes = in.readAll();
+  // Its first 64 KB: without the index at its end, a jump goes back to the start and reads
+  // the sound from there.
+  QByteArray bytes = in.read(65536);
   const qsizetype header = bytes.indexOf("strh");
   ASSERT_GT(header, 0);
   ASSERT_EQ(bytes.mid(header + 8, 4), "vids");
@@ -367,7 +370,7 @@ TEST(MovieSource, AClaimedDurationOfCenturiesSeeksCleanly) {
     MovieSource source(QSize(320, 240));
     ASSERT_EQ(source.open(out.fileName()), QString());
     ASSERT_TRUE(source.hasAudio());
-    EXPECT_GT(source.durationUs(), std::int64_t(8'000'000'000) * 1'000'000);
+    EXPECT_GT(source.durationUs(), std::int64_t(1'000'000'000) * 1'000'000);
     source.setOutputRate(rate);
     const std::int64_t target = source.durationUs() / 2;
     source.seek(target);
