@@ -1,6 +1,8 @@
 // Movies as the reader gets them: the player and the main window's movie panel on screen,
 // playing the sample disc's 320 x 240 movies. Prints, as "name value unit":
 //   movie_first_frame_ms   open to the first picture painted in the panel, median of 10
+//   movie_first_motion_ms  the first picture painted to the second, median of the same 10
+//                          (and the longest, as movie_first_motion_max_ms)
 //   movie_cpu_pct          share of one core while the movies play for 10 s, one after another
 //   movie_frames_dropped   pictures passed over in that run
 //   movie_av_offset_ms     how late pictures were shown against the heard sound, mean over
@@ -80,8 +82,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // First picture: open and play as the window does, until the panel has painted it.
-  std::vector<double> firsts;
+  // First picture: open and play as the window does, until the panel has painted it; then on
+  // to the second picture, which comes only once the movie's clock runs (the sound's, when the
+  // output plays it).
+  std::vector<double> firsts, motions;
   for (int i = 0; i < 10; ++i) {
     player.close();
     runUntil(
@@ -94,9 +98,15 @@ int main(int argc, char** argv) {
     runUntil(
         player, [&] { return painted > 0; }, 2000);
     firsts.push_back(double(clock.nsecsElapsed()) / 1e6);
+    runUntil(
+        player, [&] { return painted > 1; }, 5000);
+    motions.push_back(double(clock.nsecsElapsed()) / 1e6 - firsts.back());
   }
   std::sort(firsts.begin(), firsts.end());
+  std::sort(motions.begin(), motions.end());
   std::printf("movie_first_frame_ms %.1f ms\n", (firsts[4] + firsts[5]) / 2);
+  std::printf("movie_first_motion_ms %.1f ms\n", (motions[4] + motions[5]) / 2);
+  std::printf("movie_first_motion_max_ms %.1f ms\n", motions.back());
 
   // The movies one after another for the given time.
   int dropped = 0, synced = 0;

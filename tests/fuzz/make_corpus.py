@@ -133,6 +133,27 @@ def movies():
     # and sound, cut off.
     for name in ("apex.avi", "ashen.mpg"):
         save("movie_source_fuzz", name + "-cut", (disc / "Database/Video" / name).read_bytes()[:12288])
+    # Whole movies: the first few pictures and their sound of each kind (AVI of MS Video 1 and
+    # Cinepak with PCM, MPEG-1 with MP2), rewritten by ffmpeg with their index, so that the
+    # fuzzing reaches the seeks and the ends of streams, not only the headers.
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        for name in ("apex.avi", "lantern.avi", "ashen.mpg"):
+            out = pathlib.Path(tmp) / name
+            subprocess.run(["ffmpeg", "-v", "error", "-i", str(disc / "Database/Video" / name), "-t", "0.25",
+                            "-c", "copy", "-fflags", "+bitexact", "-map_metadata", "-1", str(out)],
+                           check=True, capture_output=True)
+            save("movie_source_fuzz", name + "-short", out.read_bytes())
+    # The start of an AVI (no index, so a jump reads from the start) with its picture stream
+    # claiming a picture every 2 s for 2^32 - 1 pictures: a jump to the middle lies billions of
+    # seconds past the sound.
+    movie = bytearray((disc / "Database/Video/apex.avi").read_bytes()[:65536])
+    header = movie.index(b"strh") + 8
+    assert movie[header:header + 4] == b"vids"
+    struct.pack_into("<II", movie, header + 20, 2, 1)
+    struct.pack_into("<I", movie, header + 32, 0xFFFFFFFF)
+    save("movie_source_fuzz", "apex.avi-start-centuries", bytes(movie))
 
 
 def images():

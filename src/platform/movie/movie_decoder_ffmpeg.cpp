@@ -23,6 +23,16 @@ constexpr std::size_t kBacklogPackets = 512;
 // A decoder that reports this many errors in a row has nothing left worth showing.
 constexpr int kErrorsInARow = 64;
 constexpr std::int64_t kRoundingUs = 2;
+// Pictures wider or taller than this are a damaged header: no disc's movie comes near it, and
+// the decoders would ask for gigabytes.
+constexpr int kMaxPictureSide = 4096;
+
+// Times from damaged stamps reach the ends of the range: sums and differences stop there.
+std::int64_t addClamped(std::int64_t a, std::int64_t b) {
+  std::int64_t sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? INT64_MAX : INT64_MIN;
+}
 
 // Sound a sound output can play: a damaged header can declare a rate of millions, for which
 // the resampler alone would take gigabytes.
@@ -150,6 +160,7 @@ struct FfmpegMovieDecoder::Impl {
   AVFormatContext* ic = nullptr;
   Decoder video, audio;
   AVFrame* frame = nullptr;
+  AVFrame* firstFrame = nullptr;  // decoded when opening, until the first step takes it
   bool demuxEnded = false;
   bool audioWanted = true;
   std::int64_t startUs = 0;
@@ -178,6 +189,7 @@ struct FfmpegMovieDecoder::Impl {
     swr_free(&swr);
     av_channel_layout_uninit(&swrInLayout);
     av_frame_free(&frame);
+    av_frame_free(&firstFrame);
     avformat_close_input(&ic);
     // Our own I/O context outlives the format context that used it.
     if (io) av_freep(&io->buffer);
@@ -186,7 +198,8 @@ struct FfmpegMovieDecoder::Impl {
 
   std::int64_t toUs(std::int64_t ts, int stream) const {
     if (ts == AV_NOPTS_VALUE) return -1;
-    return av_rescale_q(ts, ic->streams[stream]->time_base, AV_TIME_BASE_Q) - startUs;
+    const std::int64_t us = av_rescale_q(ts, ic->streams[stream]->time_base, AV_TIME_BASE_Q);
+    return addClamped(us, startUs == INT64_MIN ? INT64_MAX : -startUs);
   }
 
   // Reads one packet into the backlog of its stream. False once the file has ended.
@@ -322,11 +335,18 @@ struct FfmpegMovieDecoder::Impl {
       soundPosUs = pts >= 0 ? pts : std::max<std::int64_t>(skipUntilUs, 0);
     }
     out.ptsUs = soundPosUs;
-    soundPosUs += std::int64_t(got) * 1'000'000 / outRate;
+    const std::int64_t lengthUs = std::int64_t(got) * 1'000'000 / outRate;
+    // A damaged stamp near the end of the range must not carry the position past it.
+    soundPosUs = addClamped(soundPosUs, lengthUs);
 
     if (skipUntilUs > out.ptsUs) {
-      // Sound from before the place sought is cut, to the sample.
-      const qsizetype cut = qsizetype((skipUntilUs - out.ptsUs) * outRate / 1'000'000) * bytesPerSample;
+      // Sound from before the place sought is cut, to the sample. Both are at or after the
+      // start, so their distance is in range; a piece that ends before the place is dropped
+      // whole, and what is left of the distance is shorter than the piece, whose samples
+      // times a million fit easily.
+      const std::int64_t behindUs = skipUntilUs - out.ptsUs;
+      if (behindUs >= lengthUs) return false;
+      const qsizetype cut = qsizetype(behindUs * outRate / 1'000'000) * bytesPerSample;
       if (cut >= out.pcm.size()) return false;
       out.pcm.remove(0, cut);
       out.ptsUs = skipUntilUs;
@@ -441,6 +461,21 @@ QString FfmpegMovieDecoder::open(std::unique_ptr<DiscFile> file, const std::atom
     d->outRate = d->audio.ctx->sample_rate > 0 ? d->audio.ctx->sample_rate : 44100;
     d->outChannels = d->audio.ctx->ch_layout.nb_channels == 1 ? 1 : 2;
   }
+  if (d->video.ctx) {
+    const AVCodecParameters* par = d->ic->streams[d->video.stream]->codecpar;
+    const QString format = fourcc(par->codec_tag, par->codec_id);
+    const int w = d->video.ctx->width, h = d->video.ctx->height;
+    if (w > kMaxPictureSide || h > kMaxPictureSide)
+      return QStringLiteral("cannot decode video format %1: pictures of %2 x %3").arg(format).arg(w).arg(h);
+    // The first picture is decoded now and kept for the first step: a codec tag over another
+    // codec's data, or a header whose size no decoder takes, gives no picture at all, and such
+    // a movie is refused rather than shown as a black panel.
+    d->firstFrame = av_frame_alloc();
+    if (!d->firstFrame) return QStringLiteral("out of memory");
+    if (d->receive(d->video, d->audio) != Step::Got)
+      return QStringLiteral("cannot decode video format %1: no picture in it can be decoded").arg(format);
+    av_frame_move_ref(d->firstFrame, d->frame);
+  }
   return {};
 }
 
@@ -470,14 +505,18 @@ void FfmpegMovieDecoder::setAudioWanted(bool wanted) {
 MovieDecoder::Step FfmpegMovieDecoder::nextFrame(MovieFrame& out) {
   if (!d->video.ctx) return Step::End;
   for (;;) {
-    const Step s = d->receive(d->video, d->audio);
-    if (s != Step::Got) return s;
+    if (d->firstFrame && d->firstFrame->buf[0]) {
+      av_frame_move_ref(d->frame, d->firstFrame);
+    } else {
+      const Step s = d->receive(d->video, d->audio);
+      if (s != Step::Got) return s;
+    }
     std::int64_t pts = d->toUs(d->frame->best_effort_timestamp, d->video.stream);
-    if (pts < 0) pts = d->lastFramePtsUs < 0 ? 0 : d->lastFramePtsUs + d->frameUs;
+    if (pts < 0) pts = d->lastFramePtsUs < 0 ? 0 : addClamped(d->lastFramePtsUs, d->frameUs);
     d->lastFramePtsUs = pts;
     // Pictures that were replaced before the place sought are decoded but not shown (times
     // are whole microseconds, so a picture's end may be a rounding off its successor's start).
-    if (d->skipUntilUs >= 0 && pts + d->frameUs <= d->skipUntilUs + kRoundingUs) {
+    if (d->skipUntilUs >= 0 && addClamped(pts, d->frameUs) <= d->skipUntilUs + kRoundingUs) {
       av_frame_unref(d->frame);
       continue;
     }
@@ -510,7 +549,7 @@ void FfmpegMovieDecoder::seek(std::int64_t targetUs) {
   // seek then starts further back until the first picture read is not later than the target.
   for (std::int64_t back = 0;; back = back == 0 ? 500'000 : back * 2) {
     const std::int64_t from = std::max<std::int64_t>(targetUs - back, 0);
-    const std::int64_t ts = from + d->startUs;
+    const std::int64_t ts = addClamped(from, d->startUs);
     if (avformat_seek_file(d->ic, -1, INT64_MIN, ts, ts, 0) < 0 &&
         av_seek_frame(d->ic, -1, d->startUs, AVSEEK_FLAG_BACKWARD) < 0)
       av_seek_frame(d->ic, -1, 0, AVSEEK_FLAG_BYTE);
@@ -519,6 +558,7 @@ void FfmpegMovieDecoder::seek(std::int64_t targetUs) {
     d->demuxEnded = false;
     if (from == 0 || !d->video.ctx || d->firstKeyframeUs() <= targetUs) break;
   }
+  if (d->firstFrame) av_frame_unref(d->firstFrame);
   swr_free(&d->swr);
   d->skipUntilUs = targetUs;
   d->soundPosUs = -1;

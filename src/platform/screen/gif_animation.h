@@ -2,7 +2,9 @@
 // An animated GIF shown in a fixed box, as the adverts show theirs. Each frame is read from the
 // file and scaled to the box once, while the first loop plays; later loops show the kept
 // frames, so a running animation costs a timer and a copy per frame, not a decode and a scale.
-// Its frames change on the menu's scheduler, each after its own delay.
+// Its frames change on the menu's scheduler, each after its own delay. A frame is what a
+// graphic control block starts: its image and the images after it that have no control block
+// of their own, drawn in turn. A screen whose images are all empty shows its background.
 
 #include <QImage>
 #include <QImageReader>
@@ -58,11 +60,14 @@ class GifAnimation : public QObject {
     QImage image;
     int delayMs;
   };
+  struct Layout;
   bool readFrame();
   void armTimer();
 
   std::unique_ptr<QIODevice> device_;
   std::unique_ptr<QImageReader> reader_;  // gone once every frame is kept
+  std::unique_ptr<Layout> layout_;        // which of the file's images end a frame
+  std::size_t blocksRead_ = 0;
   std::vector<Frame> frames_;
   int loopCount_ = 0;  // further loops after the first; -1 for ever
   int loopsPlayed_ = 0;

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kMaxChannels = 8;
 constexpr int kMaxRate = 384000;
+// The least sound a file cut short must still hold to be played.
+constexpr std::int64_t kLeastCutMs = 500;
 
 struct StoredFormat {
   int tag;
@@ -101,6 +103,7 @@ struct WaveFile::Layout {
   QByteArray header;
   std::int64_t dataStart = 0;
   std::int64_t dataBytes = 0;
+  bool cut = false;  // the data chunk claims more than the file holds
 
   static std::optional<Layout> of(DiscFile& file) {
     const std::int64_t size = file.size();
@@ -110,7 +113,14 @@ struct WaveFile::Layout {
     if (!big && std::memcmp(head, "RIFF", 4) != 0) return {};
     QByteArray format, fact;
     std::int64_t dataAt = -1, dataLength = 0;
+    bool cut = false;
     std::int64_t at = 12;
+    // A chunk's name is four printable characters.
+    auto startsChunk = [&](std::int64_t place) {
+      char id[4];
+      if (place + 8 > size || file.readAt(place, id, 4) != 4) return false;
+      return std::all_of(id, id + 4, [](char c) { return c >= 0x20 && c <= 0x7E; });
+    };
     for (int chunk = 0; chunk < 4096 && at + 8 <= size && (format.isEmpty() || dataAt < 0); ++chunk) {
       char id[8];
       if (file.readAt(at, id, 8) != 8) return {};
@@ -132,8 +142,13 @@ struct WaveFile::Layout {
       } else if (std::memcmp(id, "data", 4) == 0 && dataAt < 0) {
         dataAt = body;
         dataLength = std::min(length, size - body);
+        cut = length > dataLength;
       }
-      at = body + length + (length & 1);
+      at = body + length;
+      // An odd-sized chunk is followed by a pad byte, which some writers leave out: where the
+      // padded place holds no chunk but the place right after the body does, that one is next.
+      if ((length & 1) && !startsChunk(at + 1) && startsChunk(at)) continue;
+      if (length & 1) ++at;
     }
     if (format.isEmpty() || dataAt < 0 || dataLength < 1) return {};
     int tag = int(number(format.constData(), 2, big));
@@ -160,6 +175,7 @@ struct WaveFile::Layout {
     h.replace(4, 4, riffSize);
     layout.dataStart = dataAt;
     layout.dataBytes = dataLength;
+    layout.cut = cut;
     return layout;
   }
 };
@@ -225,6 +241,9 @@ std::unique_ptr<WaveFile> WaveFile::open(std::unique_ptr<DiscFile> disc) {
   // More channels or a faster rate than a sound output plays is a damaged header.
   if ((container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX) || info.channels < 1 ||
       info.channels > kMaxChannels || info.samplerate < 1 || info.samplerate > kMaxRate || info.frames < 1)
+    return nullptr;
+  // A file cut short loops on what it holds; a few blocks of it would loop into a buzz.
+  if (file->source_->layout.cut && info.frames < std::int64_t(info.samplerate) * kLeastCutMs / 1000)
     return nullptr;
   file->channels_ = info.channels;
   file->sampleRate_ = info.samplerate;

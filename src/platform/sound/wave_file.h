@@ -3,8 +3,9 @@
 // widths, IMA and MS ADPCM, A-law and µ-law, WAVE_FORMAT_EXTENSIBLE, chunks in any order.
 // Sound in any other format (MPEG, GSM and the rest), any other container, a damaged header
 // (more than 8 channels, a rate above 384 kHz) or a file without sound is refused when
-// opening. Sound is read as interleaved 16-bit samples at the file's own rate and channel
-// count.
+// opening, as is a file cut short (its data chunk claims more than is there) that holds less
+// than half a second of sound. Sound is read as interleaved 16-bit samples at the file's own
+// rate and channel count.
 
 #include <QString>
 #include <cstdint>

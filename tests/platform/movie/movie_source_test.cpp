@@ -339,6 +339,116 @@ TEST(MovieSource, DamagedFilesAreRefusedOrEndCleanly) {
   }
 }
 
+// The start of the sample disc's movie with its picture stream's header claiming a picture
+// every two seconds for 2^32 - 1 pictures: a duration of billions of seconds (8.6e9 by the
+// header, 3.2e9 as the library estimates it without the index). A step to the middle lies
+// over 1.5e15 µs past any sound there is, which times the output's rate is past a signed
+// 64-bit number; all the sound is before the place, so none is given, and the pictures end.
+TEST(MovieSource, AClaimedDurationOfCenturiesSeeksCleanly) {
+  QFile in(sampleVideo() + QStringLiteral("apex.avi"));
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  // Its first 64 KB: without the index at its end, a jump goes back to the start and reads
+  // the sound from there.
+  QByteArray bytes = in.read(65536);
+  const qsizetype header = bytes.indexOf("strh");
+  ASSERT_GT(header, 0);
+  ASSERT_EQ(bytes.mid(header + 8, 4), "vids");
+  auto put = [&](qsizetype at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[header + 8 + at + i] = char(v >> (8 * i));
+  };
+  put(20, 2);            // scale
+  put(24, 1);            // rate: a picture every 2 s
+  put(32, 0xFFFFFFFFu);  // length
+  QTemporaryDir dir;
+  QFile out(dir.filePath(QStringLiteral("centuries.avi")));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(bytes);
+  out.close();
+
+  for (const int rate : {22050, 44100, 384000}) {
+    SCOPED_TRACE(rate);
+    MovieSource source(QSize(320, 240));
+    ASSERT_EQ(source.open(out.fileName()), QString());
+    ASSERT_TRUE(source.hasAudio());
+    EXPECT_GT(source.durationUs(), std::int64_t(1'000'000'000) * 1'000'000);
+    source.setOutputRate(rate);
+    const std::int64_t target = source.durationUs() / 2;
+    source.seek(target);
+    MovieSound sound;
+    int pieces = 0;
+    while (source.nextSound(sound) == MovieSource::Step::Got && pieces < 1000) {
+      ++pieces;
+      EXPECT_GE(sound.ptsUs, target);
+    }
+    EXPECT_EQ(pieces, 0);
+    MovieFrame frame;
+    int pictures = 0;
+    while (source.nextFrame(frame) == MovieSource::Step::Got && pictures < 1000) ++pictures;
+    EXPECT_LT(pictures, 1000);
+  }
+}
+
+// Movies whose header promises pictures that cannot be had: refused when opening with the
+// reason, as any movie that cannot be played, not shown as a black panel. Each is the sample
+// disc's Cinepak movie with its header changed.
+TEST(MovieSource, PicturesThatCannotBeDecodedAreRefused) {
+  QFile in(sampleVideo() + QStringLiteral("lantern.avi"));
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray movie = in.readAll();
+  const qsizetype picture = movie.indexOf("strf") + 8;  // the picture stream's bitmap header
+  ASSERT_EQ(movie.mid(picture + 16, 4), "cvid");
+  const qsizetype main = movie.indexOf("avih") + 8;
+  auto put = [](QByteArray& bytes, qsizetype at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = char(v >> (8 * i));
+  };
+  QByteArray iv50 = movie;
+  iv50.replace("cvid", "IV50");
+  auto sized = [&](std::uint32_t side) {
+    QByteArray bytes = movie;
+    for (const qsizetype at : {main + 32, picture + 4}) {
+      put(bytes, at, side);
+      put(bytes, at + 4, side);
+    }
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    QByteArray file;
+    QString refusal;
+  } cases[] = {
+      {"an Indeo 5 tag over Cinepak", iv50,
+       QStringLiteral("cannot decode video format IV50: no picture in it can be decoded")},
+      // Past what the decoder takes: it gives no picture.
+      {"30000 x 30000", sized(30000),
+       QStringLiteral("cannot decode video format cvid: no picture in it can be decoded")},
+      // What the decoder would take, at a quarter of a gigabyte a picture.
+      {"8192 x 8192", sized(8192),
+       QStringLiteral("cannot decode video format cvid: pictures of 8192 x 8192")},
+      {"as it is", movie, QString()},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile out(dir.filePath(QStringLiteral("movie.avi")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(c.file);
+    out.close();
+    MovieSource source(QSize(320, 240));
+    EXPECT_EQ(source.open(out.fileName()).toStdString(), c.refusal.toStdString());
+  }
+  // The picture decoded when opening is the first one shown, and the rest follow it.
+  const QString path = sampleVideo() + QStringLiteral("lantern.avi");
+  const std::vector<QImage> reference = referencePictures(path, 3);
+  ASSERT_EQ(reference.size(), 3u);
+  MovieSource source;
+  ASSERT_EQ(source.open(path), QString());
+  for (const QImage& expected : reference) {
+    MovieFrame f;
+    ASSERT_EQ(source.nextFrame(f), MovieSource::Step::Got);
+    EXPECT_EQ(largestDifference(f.image, expected), 0);
+  }
+}
+
 // A damaged header declaring sound at half a gigahertz (found by fuzzing): the resampler for it
 // alone would take 1.5 GB. The sound is refused, so this file, holding nothing else, is.
 TEST(MovieSource, SoundAtAnImpossibleRateIsRefused) {

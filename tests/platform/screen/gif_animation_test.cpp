@@ -21,8 +21,10 @@ using State = GifAnimation::State;
 const QRgb kPalette[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
 
 struct GifFrame {
-  int colour;   // index into kPalette, filling the frame
-  int delayCs;  // hundredths of a second, as the file has them
+  int colour;               // index into kPalette, filling the frame
+  int delayCs;              // hundredths of a second, as the file has them
+  bool control = true;      // a graphic control block (with the delay) comes first
+  int left = 0, width = 4;  // the columns the image covers, all rows
 };
 
 // A GIF of 4 x 2 frames, each one colour. `loops` < 0 writes no repeat count at all.
@@ -39,11 +41,13 @@ QByteArray gifBytes(const std::vector<GifFrame>& frames, int loops) {
     out.append(char(0));
   }
   for (const GifFrame& f : frames) {
-    out.append("\x21\xF9\x04\x00", 4);
-    u16(f.delayCs);
-    out.append(char(0)).append(char(0));
+    if (f.control) {
+      out.append("\x21\xF9\x04\x00", 4);
+      u16(f.delayCs);
+      out.append(char(0)).append(char(0));
+    }
     out.append(char(0x2C));
-    u16(0), u16(0), u16(4), u16(2);
+    u16(f.left), u16(0), u16(f.width), u16(f.width ? 2 : 0);
     out.append(char(0));
     // Codes of 3 bits: a clear code before every two pixels keeps the table from growing.
     out.append(char(2));
@@ -54,7 +58,7 @@ QByteArray gifBytes(const std::vector<GifFrame>& frames, int loops) {
       bits |= quint32(c) << count;
       for (count += 3; count >= 8; count -= 8, bits >>= 8) data.append(char(bits & 0xFF));
     };
-    for (int i = 0; i < 8; i += 2) code(4), code(f.colour), code(f.colour);
+    for (int i = 0; i < 2 * f.width; i += 2) code(4), code(f.colour), code(f.colour);
     code(5);
     if (count > 0) data.append(char(bits & 0xFF));
     out.append(char(data.size())).append(data).append(char(0));
@@ -214,6 +218,62 @@ TEST(GifAnimation, BrokenFilesShowWhatDecodesOrNothing) {
     EXPECT_TRUE(none.animation->currentImage().isNull());
     EXPECT_FALSE(none.scheduler->nextDueUs().has_value());
   }
+}
+
+// A graphic control block starts a frame; the images after it without one of their own are
+// drawn into the same frame, which is complete where the next image brings its own control
+// block. Each frame shows the picture after its last image, for its control block's delay. A
+// screen whose images are all empty shows the screen.
+TEST(GifAnimation, ImagesMakeOneFrameUntilTheControlBlockEndsIt) {
+  struct Shown {
+    QRgb left, right;  // the pixels at (0, 0) and (3, 1)
+    int delayMs;
+  };
+  const QRgb red = kPalette[0], green = kPalette[1], blue = kPalette[2], white = kPalette[3];
+  const struct {
+    const char* what;
+    std::vector<GifFrame> blocks;
+    std::vector<Shown> frames;
+  } cases[] = {
+      {"halves, the second without a control block",
+       {{0, 0, true, 0, 2}, {1, 0, false, 2, 2}, {2, 20}},
+       {{red, green, 100}, {blue, blue, 200}}},
+      {"a whole picture, then halves",
+       {{0, 30, true, 0, 4}, {2, 40, true, 0, 2}, {1, 0, false, 2, 2}},
+       {{red, red, 300}, {blue, green, 400}}},
+      {"halves, then halves again, the delays on the first",
+       {{0, 15, true, 0, 2}, {1, 0, false, 2, 2}, {2, 25, true, 0, 2}, {3, 0, false, 2, 2}},
+       {{red, green, 150}, {blue, white, 250}}},
+      {"every image its own control block",
+       {{0, 10}, {1, 25}, {2, 5}},
+       {{red, red, 100}, {green, green, 250}, {blue, blue, 50}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray bytes = gifBytes(c.blocks, 0);
+    bytes[11] = 3;  // the screen's background: white
+    Played p = play(bytes);
+    ASSERT_TRUE(p.animation->isValid());
+    for (std::size_t step = 0; step < 2 * c.frames.size(); ++step) {
+      const Shown& want = c.frames[step % c.frames.size()];
+      ASSERT_EQ(p.animation->currentFrame(), int(step % c.frames.size())) << step;
+      EXPECT_EQ(p.animation->currentImage().pixel(0, 0), want.left) << step;
+      if (want.right != white) {  // white: not checked
+        EXPECT_EQ(p.animation->currentImage().pixel(3, 1), want.right) << step;
+      }
+      EXPECT_EQ(p.animation->currentDelayMs(), want.delayMs) << step;
+      showsForItsDelay(p);
+    }
+  }
+
+  QByteArray empty = gifBytes({{0, 10, true, 0, 0}, {1, 10, true, 0, 0}}, 0);
+  empty[11] = 2;  // blue
+  Played screen = play(empty, QSize(8, 4));
+  ASSERT_TRUE(screen.animation->isValid());
+  EXPECT_EQ(screen.animation->currentImage().size(), QSize(8, 4));
+  EXPECT_EQ(screen.animation->currentImage().pixel(5, 3), blue);
+  screen.scheduler->advanceMs(1000);
+  EXPECT_EQ(screen.animation->currentImage().pixel(5, 3), blue);
 }
 
 // Files written by others: every frame of each decodes and is kept at the slot's size.

@@ -191,8 +191,10 @@ TEST(WaveFile, RefusesWhatIsNoWaveSound) {
     EXPECT_FALSE(WaveFile::open(path));
   }
 
-  // The header promises 2000 frames; 1500 are there.
-  auto cut = WaveFile::open(write("cut.wav", bytes.left(44 + 3000)));
+  // The header promises 2000 frames; 1500 are there, three quarters of a second.
+  QFile slowFile(writeWave(dir, QStringLiteral("slow.wav"), SF_FORMAT_PCM_16, 1, ramp(2000, 1), 2000));
+  ASSERT_TRUE(slowFile.open(QIODevice::ReadOnly));
+  auto cut = WaveFile::open(write("cut.wav", slowFile.readAll().left(44 + 3000)));
   ASSERT_TRUE(cut);
   LoopingWaveSource source(std::move(cut), 0);
   const std::vector<std::int16_t> heard = pull(source, 4000);
@@ -200,6 +202,48 @@ TEST(WaveFile, RefusesWhatIsNoWaveSound) {
   const std::vector<std::int16_t> expected = ramp(2000, 1);
   for (std::size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], expected[i % 1500]) << "sample " << i;
   EXPECT_EQ(source.loopFrames(), 1500);
+}
+
+// A file whose data chunk claims more than the file holds loops on what is there only when
+// that is at least half a second; a few blocks looped are a loud buzz, not music. A file that
+// is whole plays however short it is.
+TEST(WaveFile, ACutFilePlaysOnlyWithHalfASecondLeft) {
+  QTemporaryDir dir;
+  struct Case {
+    const char* what;
+    int rate;
+    int frames;             // the header's
+    int kept;               // frames the file holds
+    std::uint32_t claimed;  // the data chunk's size, when not the frames'
+    bool plays;
+  } cases[] = {
+      {"640 KB claimed, 56 bytes there", 22050, 4000, 28, 640000, false},
+      {"a hair under half a second there", 2000, 2000, 999, 0, false},
+      {"half a second there", 2000, 2000, 1000, 0, true},
+      {"more there", 8000, 40000, 30000, 0, true},
+      {"a size of 0xFFFFFFFF, a second there", 8000, 8000, 8000, 0xFFFFFFFFu, true},
+      {"a whole file of 56 bytes", 22050, 28, 28, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile whole(writeWave(dir, QStringLiteral("whole.wav"), SF_FORMAT_PCM_16, 1, ramp(c.frames, 1), c.rate));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QByteArray bytes = whole.readAll().left(44 + 2 * c.kept);
+    ASSERT_EQ(bytes.mid(36, 4), "data");
+    if (c.claimed)
+      for (int i = 0; i < 4; ++i) bytes[40 + i] = char(c.claimed >> (8 * i));
+    QFile cut(dir.filePath(QStringLiteral("cut.wav")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cut.write(bytes);
+    cut.close();
+    auto file = WaveFile::open(cut.fileName());
+    ASSERT_EQ(bool(file), c.plays);
+    if (!file) continue;
+    LoopingWaveSource source(std::move(file), 0);
+    const std::vector<std::int16_t> heard = pull(source, std::size_t(2 * c.kept));
+    ASSERT_EQ(heard.size(), std::size_t(2 * c.kept));
+    EXPECT_EQ(source.loopFrames(), c.kept);
+  }
 }
 
 // Only a file's format and its sound reach the library: chunks in any order, and damaged
@@ -246,6 +290,12 @@ TEST(WaveFile, ReadsOnlyTheFormatAndTheSound) {
       {"no format", wave({data}), false},
       {"no sound", wave({fmt, info}), false},
       {"not RIFF", wave({fmt, data}, "JUNK"), false},
+      // An odd-sized chunk is followed by a pad byte; some writers leave it out.
+      {"odd chunk, padded", wave({fmt, whole("junk", QByteArray("abc\0", 4)).replace(4, 1, "\x03"), data}),
+       true},
+      {"odd chunk, no pad, before the sound", wave({fmt, whole("junk", "abc"), data}), true},
+      {"odd chunk, no pad, before the format", wave({whole("junk", "abc"), fmt, data}), true},
+      {"odd list, no pad", wave({whole("LIST", "INFOvokt!"), fmt, data}), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
