@@ -25,6 +25,9 @@ install(FILES data/vokt.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/application
 install(FILES data/vokt.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES data/vokt.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(DIRECTORY ${VOKT_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# The licence: GPL-3.0-or-later, in Debian's machine-readable form (the full text is COPYING,
+# and on Debian systems /usr/share/common-licenses/GPL-3).
+install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME vokt)
 set(CPACK_PACKAGE_VENDOR "vokt")

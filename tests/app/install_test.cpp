@@ -108,6 +108,22 @@ TEST_F(Installed, DesktopEntryIsValidAndOpensFolders) {
     EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
 }
 
+// The licence travels with the program: a machine-readable copyright file naming
+// GPL-3.0-or-later, and the same licence in the metadata software centres show.
+TEST_F(Installed, TheLicenceIsNamedWhereDistributionsLook) {
+  QFile copyright(path(QStringLiteral("share/doc/vokt/copyright")));
+  ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(copyright.readAll());
+  EXPECT_TRUE(text.startsWith(
+      QLatin1String("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")));
+  EXPECT_TRUE(text.contains(QLatin1String("\nLicense: GPL-3.0-or-later\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QLatin1String("/usr/share/common-licenses/GPL-3")));
+
+  QFile metadata(path(QStringLiteral("share/metainfo/vokt.metainfo.xml")));
+  ASSERT_TRUE(metadata.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(metadata.readAll().contains("<project_license>GPL-3.0-or-later</project_license>"));
+}
+
 TEST_F(Installed, MetadataIsValid) {
   const auto result = validate("appstreamcli", {QStringLiteral("validate"), QStringLiteral("--no-net"),
                                                 path(QStringLiteral("share/metainfo/vokt.metainfo.xml"))});
