@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts in place, and the Debian package `cpack -G DEB` makes of it:
 # the program, its desktop entry, its icons (drawn by our own tool at build time), its
 # AppStream metadata and its man page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's accessibility for the two drawing areas: the stage and the side panel draw their
 // pictures themselves, so their thumbnails, tabs, buttons, headers and entries are exposed to

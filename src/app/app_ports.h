@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's connections of the menu to the desktop: the text panel's line layout, the
 // desktop's open action, the music and the volume and, as they come, movies and the launcher

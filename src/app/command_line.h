@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line: what to do, on which disc. One place for every option, so a
 // new one is a line in the table and a field here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file launcher window: a borderless, always-on-top window laid exactly over the feature
 // picture. It cross-fades from the picture into its background, then shows a large button

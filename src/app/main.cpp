@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vokt: the cover disc's menu. Runs on the disc whose root is the current folder, or the
 // folder named on the command line; --check and --proof serve the editors without a window.
 

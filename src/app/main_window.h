@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the stage, the side panel, the bars, the banner slots, the movie panel and
 // the text panel, laid out at their fixed places. It forwards the pointer to the menu and

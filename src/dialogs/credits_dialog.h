@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The credits dialog and the music-credits window: pictures with transparent hot areas that
 // open our web addresses. The credits dialog hides a second picture, revealed by a right or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files started from a disc image: the desktop can only open real files, so the folder that
 // holds the file, with everything below it (an installer needs its neighbours), is copied

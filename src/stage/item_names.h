@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the stage and the side panel show, item by item, in words: the names a screen reader
 // announces and the places they stand, in the area's own pixels.

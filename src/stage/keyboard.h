@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard's way through the menu. Keys never act on their own: they move a highlight and
 // then drive the handlers a press of the pointer drives, on what the highlight is over.

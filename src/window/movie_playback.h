@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Movies in the open feature window: opening one into the black panel over the feature
 // picture, closing it, the four buttons of the control bar and a click on the movie itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader hears on the sample disc: the drawn thumbnails, tabs, headers and
 // entries as named children of their drawing areas, the adverts by name, and the keyboard's
 // highlight as the focused child.

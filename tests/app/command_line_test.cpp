@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line, by running the built program as a user would, with no display.
 
 #include "app/command_line.h"

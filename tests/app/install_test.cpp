@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program installed as a packager installs it: `cmake --install` of this build into a
 // temporary prefix, the files checked where a desktop looks for them and validated by the
 // desktop's own tools; and the Debian package made of it. Checks whose tool is absent skip.

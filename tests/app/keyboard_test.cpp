@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road of a choice by keys alone, on the stepped program with its real main window and
 // launcher window: a highlight on the row, a feature opened, its tabs walked, a launcher
 // button started, the launcher and the window closed; the side panel by keys; less motion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's own widgets: its adverts animate only while the window can be seen; a
 // banner slot opens its link at a left click on it, once for a double click, and not at
 // another button or a press dragged off the slot; a double click on a side-panel header opens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash hands over at a left click on its picture, as everywhere else: not at the release
 // of another button, nor of a press dragged off the picture.
 #include "app/splash_window.h"
