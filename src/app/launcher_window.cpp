@@ -127,6 +127,7 @@ LauncherWindow::LauncherWindow(Menu& m, QWidget* mainWindow)
   for (int k = 1; k <= kLauncherButtons; ++k) {
     QPushButton* button = entryButton(this);
     connect(button, &QPushButton::clicked, this, [this, k] { launchClick(k); });
+    button->installEventFilter(this);
     launch_[std::size_t(k - 1)] = button;
   }
 
@@ -277,12 +278,12 @@ void LauncherWindow::ShowLauncherButtons() {
   }
   more_->setVisible(shown.more);
   back_->setVisible(shown.back);
-  // A page with fewer entries keeps the key's choice on its last one.
-  if (keyButton_ > 0) {
-    while (keyButton_ > 1 && !shown.buttons[std::size_t(keyButton_ - 1)].visible) --keyButton_;
-    if (!shown.buttons[std::size_t(keyButton_ - 1)].visible) keyButton_ = 0;
-    if (keyButton_ > 0) launchButton(keyButton_)->setFocus(Qt::TabFocusReason);
-  }
+  // The first button stands highlighted as the buttons come up, so Return starts it at once;
+  // a page with fewer entries keeps the key's choice on its last one.
+  if (keyButton_ == 0) keyButton_ = 1;
+  while (keyButton_ > 1 && !shown.buttons[std::size_t(keyButton_ - 1)].visible) --keyButton_;
+  if (!shown.buttons[std::size_t(keyButton_ - 1)].visible) keyButton_ = 0;
+  if (keyButton_ > 0) launchButton(keyButton_)->setFocus(Qt::TabFocusReason);
 }
 
 // The arrow keys walk the shown entry buttons, round from the last to the first.
@@ -299,6 +300,32 @@ void LauncherWindow::chooseByKey(int step) {
 }
 
 void LauncherWindow::keyPressEvent(QKeyEvent* event) {
+  if (launcherKey(event))
+    event->accept();
+  else
+    QWidget::keyPressEvent(event);
+}
+
+bool LauncherWindow::eventFilter(QObject* watched, QEvent* event) {
+  const bool ownButton = std::find(launch_.begin(), launch_.end(), watched) != launch_.end();
+  if (ownButton && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress) return launcherKey(key);
+    // The release of a key the launcher carried out is its own too (a button would click on
+    // the release of a Space it never saw pressed).
+    switch (key->key()) {
+      case Qt::Key_Space:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        return true;
+      default:
+        return false;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool LauncherWindow::launcherKey(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Left:
@@ -327,10 +354,9 @@ void LauncherWindow::keyPressEvent(QKeyEvent* event) {
       if (mainWindow_) QCoreApplication::sendEvent(mainWindow_, event);
       break;
     default:
-      QWidget::keyPressEvent(event);
-      return;
+      return false;
   }
-  event->accept();
+  return true;
 }
 
 void LauncherWindow::launchClick(int k) {

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTest>
 #include <cstdlib>
 
 #include "app/launcher_window.h"
@@ -66,6 +67,7 @@ class Keys : public ::testing::Test {
     ports.window = launcher.get();
     window->setLauncher(launcher.get());
     window->show();
+    window->activateWindow();
     ASSERT_TRUE(errors.reports.isEmpty()) << errors.reports.join(QLatin1Char('\n')).toStdString();
   }
 
@@ -73,11 +75,14 @@ class Keys : public ::testing::Test {
   SpriteRec& thumb(int i) { return m().FeatureSprites[std::size_t(i)]; }
   int middleOf(int i) { return thumb(i).X + thumb(i).width() / 2; }
 
-  // A key as the reader presses it, to the window that has the focus.
+  // A key as the reader presses and lets go of it, to the widget the focus is on (the active
+  // window's own when none of its widgets has it), as the window system hands it on.
   void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = launcher->isVisible() ? static_cast<QWidget*>(launcher.get()) : window.get();
-    QKeyEvent event(QEvent::KeyPress, k, modifiers);
-    QApplication::sendEvent(target, &event);
+    QApplication::processEvents();  // the window system's activations, as a window opens or closes
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr) << "no window has the keys";
+    QTest::keyClick(target, Qt::Key(k), modifiers);
   }
   void frames(int n) {
     scheduler.stepFrames(n);
@@ -190,9 +195,12 @@ TEST_F(Keys, TheRoadOfAChoice) {
     int key;
     int button;  // chosen afterwards
     int page;
-    const char* opened;  // what the key started, or nothing
-  } launch[] = {{Qt::Key_Down, 1, 0, nullptr},
+    const char* opened;                                                    // what the key started, or nothing
+  } launch[] = {{Qt::Key_Return, 1, 0, "shellOpen http://example.com/1"},  // the first is highlighted
                 {Qt::Key_Down, 2, 0, nullptr},
+                {Qt::Key_Down, 3, 0, nullptr},
+                {Qt::Key_Return, 3, 0, "shellOpen http://example.com/3"},
+                {Qt::Key_Up, 2, 0, nullptr},
                 {Qt::Key_Return, 2, 0, "shellOpen http://example.com/2"},
                 {Qt::Key_Up, 1, 0, nullptr},
                 {Qt::Key_Up, 3, 0, nullptr},
