@@ -22,6 +22,7 @@
 #include "app/launcher_window.h"
 #include "app/main_window.h"
 #include "app/movie_panel.h"
+#include "app/runtime_folder.h"
 #include "app/splash_window.h"
 #include "base/background_pool.h"
 #include "base/movie_decoder.h"
@@ -220,6 +221,9 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Run as root or outside a session, the runtime folder the session would give is provided
+  // quietly, so an editor's log holds only the program's own lines.
+  (void)vokt::provideRuntimeFolder();
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
   const vokt::CommandLine line = vokt::parseCommandLine(arguments, QDir::currentPath());

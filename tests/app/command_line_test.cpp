@@ -4,9 +4,11 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -23,13 +25,14 @@ struct Outcome {
 };
 
 // Runs the program with neither a display nor a chosen platform: what needs no window must
-// not ask for one.
-Outcome vokt(const QStringList& arguments, const QString& folder = {}) {
+// not ask for one. `unset` names further variables to leave out.
+Outcome vokt(const QStringList& arguments, const QString& folder = {}, const QStringList& unset = {}) {
   QProcess process;
   if (!folder.isEmpty()) process.setWorkingDirectory(folder);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
     env.remove(QString::fromLatin1(name));
+  for (const QString& name : unset) env.remove(name);
   process.setProcessEnvironment(env);
   process.start(QStringLiteral(VOKT_PROGRAM), arguments);
   if (!process.waitForFinished(30000)) {
@@ -40,10 +43,7 @@ Outcome vokt(const QStringList& arguments, const QString& folder = {}) {
   Outcome run;
   run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-  // The headless platform may remark on the environment; only our own lines count.
-  for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n')))
-    if (!line.startsWith(QLatin1String("QStandardPaths:"))) run.err += line + QLatin1Char('\n');
-  run.err.chop(1);
+  run.err = QString::fromLocal8Bit(process.readAllStandardError());
   return run;
 }
 
@@ -157,6 +157,20 @@ TEST(CommandLine, CheckOfTheSampleDiscFindsNoProblems) {
   lines.removeLast();
   for (const QString& line : lines)
     EXPECT_TRUE(line.contains(QLatin1String(": note: "))) << line.toStdString();
+}
+
+// Run as root or outside a session there is no XDG_RUNTIME_DIR; the program provides the
+// private folder a session would, so its log holds only its own lines.
+TEST(CommandLine, WithoutASessionsRuntimeFolderTheLogHoldsOnlyTheProgramsLines) {
+  const Outcome run = vokt({QStringLiteral("--check"), kSampleDisc}, {}, {QStringLiteral("XDG_RUNTIME_DIR")});
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_EQ(run.err, QString()) << run.err.toStdString();
+  EXPECT_FALSE(run.out.contains(QLatin1String("XDG_RUNTIME_DIR"))) << run.out.toStdString();
+  const QFileInfo folder(QDir::tempPath() + QStringLiteral("/runtime-%1").arg(::getuid()));
+  const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+  if (folder.exists() && folder.ownerId() == ::getuid()) {
+    EXPECT_EQ(folder.permissions() & others, QFile::Permissions());
+  }
 }
 
 // The check reports the line at fault and fails; the disc named by the current folder when
