@@ -22,7 +22,9 @@ QStringList settingsOverrides(const QString& discRoot) {
   const QString atRoot = DiscPaths(discRoot)
                              .resolve(QStringLiteral("vokt.tmp"))
                              .value_or(QDir(discRoot).absoluteFilePath(QStringLiteral("vokt.tmp")));
-  return {config + QStringLiteral("/vokt/vokt.tmp"), atRoot};
+  // The reader's file is named for what it holds; the name it had before is still read.
+  return {config + QLatin1Char('/') + kReadersSettingsFile,
+          config + QLatin1Char('/') + kReadersOldSettingsFile, atRoot};
 #endif
 }
 
