@@ -188,8 +188,32 @@ TEST(DebianPackage, DependsOnWhatTheProgramLinks) {
   const Ran contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb});
   for (const char* file :
        {"./usr/bin/vokt", "./usr/share/applications/vokt.desktop", "./usr/share/metainfo/vokt.metainfo.xml",
-        "./usr/share/man/man6/vokt.6", "./usr/share/icons/hicolor/256x256/apps/vokt.png"})
+        "./usr/share/man/man6/vokt.6.gz", "./usr/share/icons/hicolor/256x256/apps/vokt.png",
+        "./usr/share/doc/vokt/copyright", "./usr/share/doc/vokt/changelog.gz"})
     EXPECT_TRUE(contents.output.contains(QString::fromLatin1(file))) << file;
+
+  // A program with a private module and no public library: no maintainer scripts (CPack's
+  // ldconfig calls), and the section of what it is, not of the games it starts.
+  const Ran control = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-I"), deb});
+  for (const char* script : {"postinst", "postrm"})
+    EXPECT_FALSE(control.output.contains(QString::fromLatin1(script))) << control.output.toStdString();
+  const Ran section = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Section")});
+  EXPECT_EQ(section.output.trimmed(), QStringLiteral("misc"));
+}
+
+// The package passes lintian with neither errors nor warnings (scripts/check-package).
+TEST(DebianPackage, LintianFindsNothing) {
+  for (const char* tool : {"cpack", "lintian"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+      GTEST_SKIP() << tool << " is not installed";
+  QProcess check;
+  check.setProcessChannelMode(QProcess::MergedChannels);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("VOKT_BUILD_DIR"), kBuild);
+  check.setProcessEnvironment(env);
+  check.start(QStringLiteral(VOKT_SOURCE_DIR "/scripts/check-package"), {});
+  ASSERT_TRUE(check.waitForFinished(300000));
+  EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
 }
 
 }  // namespace
