@@ -58,6 +58,14 @@ TEST(SplashWindow, CarriesThePictureItWouldDraw) {
   EXPECT_TRUE(splashPictureFromPixels(QByteArray()).isNull());
 }
 
+// The program stands on the task bar once, by its main window: the splash is of the kind
+// window managers keep off it.
+TEST(SplashWindow, StandsOffTheTaskBar) {
+  SplashWindow splash(SplashWindow::picture());
+  EXPECT_EQ(splash.windowType(), Qt::SplashScreen);
+  EXPECT_TRUE(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 // A close before the program has wired the splash is kept, so the program still ends; its
 // first paint is told once.
 TEST(SplashWindow, TellsAnEarlyCloseAndItsFirstPaint) {
