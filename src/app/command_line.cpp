@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 
+#include "base/picture/pixel_scale.h"
 #include "launch/runners.h"
 
 namespace vokt {
@@ -88,6 +89,21 @@ CommandLine fail(const QString& text, bool withUsage) {
 }
 
 }  // namespace
+
+int windowScaleThatFits(int asked, QSize scene, QSize available, QString* note) {
+  const int fits = fittingScale(scene, available);
+  if (asked <= fits || available.isEmpty()) return asked;
+  if (note)
+    *note =
+        QStringLiteral("vokt: --scale %1 makes a %2 x %3 window, larger than the screen's %4 x %5; using %6")
+            .arg(asked)
+            .arg(scene.width() * asked)
+            .arg(scene.height() * asked)
+            .arg(available.width())
+            .arg(available.height())
+            .arg(fits);
+  return fits;
+}
 
 QString usageText() { return Parser().usage(); }
 

@@ -11,6 +11,7 @@
 //   vokt --proof OUT [DISC]     a proof sheet of the issue, one HTML file
 //   vokt --help | --version
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -41,6 +42,11 @@ struct CommandLine {
 // The arguments as the program received them, the program's name first. `currentFolder` is
 // the disc when none is named.
 CommandLine parseCommandLine(const QStringList& arguments, const QString& currentFolder);
+
+// The window's factor on a screen whose free area (without its panels) is `available`: the
+// factor asked for when the scene `scene` fits there at it, else the largest whole factor at
+// which it does (1 at least), with the line for standard error in `note`.
+int windowScaleThatFits(int asked, QSize scene, QSize available, QString* note);
 
 // "Usage: vokt ..." and every option, as --help prints it.
 QString usageText();

@@ -75,7 +75,13 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   // mapped it and it has painted, as the work below would slow that down on a small machine.
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  vokt::SplashWindow splash(vokt::SplashWindow::picture(), line.scale);
+  // A factor too large for the screen is brought down to the largest that fits, and said so.
+  QString scaleNote;
+  const int scale =
+      vokt::windowScaleThatFits(line.scale, QSize(vokt::Program::kClientWidth, vokt::Program::kClientHeight),
+                                screenRect.size(), &scaleNote);
+  if (!scaleNote.isEmpty()) std::fprintf(stderr, "%s\n", scaleNote.toLocal8Bit().constData());
+  vokt::SplashWindow splash(vokt::SplashWindow::picture(), scale);
   splash.setGeometry(
       QRect(screenRect.center() - QPoint(splash.width() / 2, splash.height() / 2), splash.size()));
   splash.show();
@@ -122,7 +128,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   prefetch.beforeTake = nullptr;
   vokt::MainWindow window(program);
   window.videoPanel()->setPlayer(&moviePlayer);
-  window.setWindowScale(line.scale);
+  window.setWindowScale(scale);
   vokt::LiveClock clock(scheduler);
   program.framesMayRest = true;
   // The side dialogs, created hidden: the credits, the settings, the music credits.

@@ -159,6 +159,31 @@ TEST(CommandLine, CheckOfTheSampleDiscFindsNoProblems) {
     EXPECT_TRUE(line.contains(QLatin1String(": note: "))) << line.toStdString();
 }
 
+// A factor whose window would not fit the screen's free area comes down to the largest that
+// does, with a line saying so; one that fits is kept as asked.
+TEST(CommandLine, AScaleTooLargeForTheScreenIsBroughtDownAndSaidSo) {
+  const QSize scene(639, 482);
+  const struct {
+    int asked;
+    QSize available;
+    int used;
+  } cases[] = {
+      {3, {1280, 1024}, 2},  // 1917 x 1446 would stand off the screen
+      {2, {1280, 1024}, 2}, {1, {1280, 1024}, 1}, {4, {1920, 1080}, 2},
+      {3, {3840, 2160}, 3}, {2, {1024, 768}, 1},  {2, {600, 400}, 1},  // 1x is the least
+  };
+  for (const auto& c : cases) {
+    QString note;
+    EXPECT_EQ(windowScaleThatFits(c.asked, scene, c.available, &note), c.used) << c.asked;
+    EXPECT_EQ(note.isEmpty(), c.used == c.asked) << note.toStdString();
+  }
+  QString note;
+  (void)windowScaleThatFits(3, scene, {1280, 1024}, &note);
+  EXPECT_EQ(note, QStringLiteral(
+                      "vokt: --scale 3 makes a 1917 x 1446 window, larger than the screen's 1280 x 1024; "
+                      "using 2"));
+}
+
 // Run as root or outside a session there is no XDG_RUNTIME_DIR; the program provides the
 // private folder a session would, so its log holds only its own lines.
 TEST(CommandLine, WithoutASessionsRuntimeFolderTheLogHoldsOnlyTheProgramsLines) {
