@@ -70,6 +70,13 @@ struct Parser {
     text.replace(QStringLiteral("<executable_name>"), QStringLiteral("vokt"));
     const RunnerTemplates defaults;
     text += QStringLiteral(
+        "\nKeys: Left/Right highlight a thumbnail, Return opens it; Tab/Shift+Tab walk the feature\n"
+        "window's tabs and movie buttons (play, pause, stop, fast forward), Return or Space presses\n"
+        "one; Escape closes the launcher, else the window; F6 goes round the stage, the side panel\n"
+        "(Up/Down, Return) and the bottom bar (CREDITS, CONFIG, the adverts: Left/Right, Return);\n"
+        "in the launcher the arrows choose a button, Return starts it, Page Down/Up are MORE/BACK;\n"
+        "F11 switches full screen.\n");
+    text += QStringLiteral(
                 "\nThe disc's Windows programs start through Wine, its DOS programs through DOSBox,\n"
                 "each in its own folder. The commands may be set in %1:\n"
                 "  [runners]\n  windows = %2\n  dos = %3\n"

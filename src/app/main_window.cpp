@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/accessible_areas.h"
 #include "app/movie_panel.h"
@@ -137,6 +138,15 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   }
   leftbar_->installEventFilter(this);
   botbar_->installEventFilter(this);
+  bottomBar_ = {credits_, config_, banners_[0], banners_[1], banners_[2]};
+  for (QWidget* part : bottomBar_) part->installEventFilter(this);
+  // The keys' highlight on the bottom bar: an orange frame around the part, drawn outside it
+  // (an advert's frames go straight onto the screen over its own box).
+  focusRing_ = new QWidget(this);
+  focusRing_->setObjectName(QStringLiteral("focusRing"));
+  focusRing_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  focusRing_->setAttribute(Qt::WA_StyledBackground);
+  focusRing_->hide();
   ClickFilter::onClick(credits_, [this] {
     if (onCreditsClick) onCreditsClick();
   });
@@ -159,7 +169,13 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     pointerMoved();
     handle([&m, x, y] { DXDrawMouseMove(m, x, y); });
   };
-  stage_->onMouseDown = [this, &m](Qt::MouseButton, int, int) { handle([&m] { DXDrawMouseDown(m); }); };
+  stage_->onMouseDown = [this, &m](Qt::MouseButton, int x, int y) {
+    // A press acts on what lies under the pointer, also right after keys moved the highlight.
+    handle([&m, x, y] {
+      PointerPressTakesStageBack(m, x, y);
+      DXDrawMouseDown(m);
+    });
+  };
   stage_->onClick = [this, &m] {
     handle([&m] { DXDrawClick(m); });
     setFocus();
@@ -215,6 +231,7 @@ void MainWindow::layOut() {
   videopanel_->setScale(scale);
   videopanel_->setGeometry(shown(moviePanelPlace(m.videopanel)));
   if (textbox2_) layOutTextPanel();
+  placeFocusRing();
   update();
   if (onScaleChanged) onScaleChanged();
 }
@@ -331,6 +348,12 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  const auto part = std::find(bottomBar_.begin(), bottomBar_.end(), watched);
+  if (part != bottomBar_.end()) {
+    const int k = int(part - bottomBar_.begin());
+    if (event->type() == QEvent::KeyPress && bottomBarKey(k, static_cast<QKeyEvent*>(event))) return true;
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) placeFocusRing();
+  }
   if (watched == windowHandle()) {
     if (event->type() == QEvent::Expose) pauseAdvertsUnlessShown();
     return QWidget::eventFilter(watched, event);
@@ -391,10 +414,72 @@ bool MainWindow::keyPress(QKeyEvent* event) {
   bool used = false;
   const int key = event->key();
   const Qt::KeyboardModifiers modifiers = event->modifiers();
+  const bool inPanel = program_.menu.keys.panel;
   handle([&] { used = KeyPress(program_.menu, key, modifiers); });
+  // F6 goes round: the stage, the side panel, the bottom bar, the stage.
+  if (key == Qt::Key_F6 && inPanel && !program_.menu.keys.panel) {
+    focusBottomBar(0);
+    return true;
+  }
   if (!used) used = scrollTextPanel(key);
   announceKeyFocus();
   return used;
+}
+
+bool MainWindow::bottomBarKey(int part, QKeyEvent* event) {
+  const int n = int(bottomBar_.size());
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Backtab:
+      focusBottomBar((part + n - 1) % n);
+      return true;
+    case Qt::Key_Tab:
+      focusBottomBar(event->modifiers().testFlag(Qt::ShiftModifier) ? (part + n - 1) % n : (part + 1) % n);
+      return true;
+    case Qt::Key_Right:
+      focusBottomBar((part + 1) % n);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      pressBottomBar(part);
+      return true;
+    case Qt::Key_F6:
+    case Qt::Key_Escape:
+      // Back to the stage, where F6 goes on into the side panel.
+      setFocus(Qt::OtherFocusReason);
+      placeFocusRing();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::focusBottomBar(int part) {
+  bottomBar_.at(std::size_t(part))->setFocus(Qt::TabFocusReason);
+  placeFocusRing();
+}
+
+void MainWindow::pressBottomBar(int part) {
+  if (part == 0 && onCreditsClick) onCreditsClick();
+  if (part == 1 && onConfigClick) onConfigClick();
+  if (part >= 2) handle([this, part] { gbanClick(program_.menu, part - 1); });
+}
+
+void MainWindow::placeFocusRing() {
+  QWidget* focused = focusWidget();
+  const bool onBar = std::find(bottomBar_.begin(), bottomBar_.end(), focused) != bottomBar_.end();
+  if (!onBar) {
+    focusRing_->hide();
+    return;
+  }
+  const int width = 2 * scale_;
+  focusRing_->setStyleSheet(
+      QStringLiteral("#focusRing { border: %1px solid rgb(255,128,0); background: transparent; }")
+          .arg(width));
+  focusRing_->setGeometry(focused->geometry().adjusted(-width, -width, width, width));
+  focusRing_->show();
+  focusRing_->raise();
 }
 
 bool MainWindow::scrollTextPanel(int key) {

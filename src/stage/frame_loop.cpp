@@ -37,10 +37,12 @@ void keepFortyBefore(SpriteRec& first, const SpriteRec& second) {
   if (first.X + first.width() > second.X - 40) first.X = second.X - first.width() - 40;
 }
 
+}  // namespace
+
 // Step 2: what the pointer is over in the window. Done eight times over as the tabs and
 // buttons were always tested, so a button beats a tab and a higher tab a lower one; the tab
 // test has no right-hand bound.
-void findHoverTarget(Menu& m) {
+void FindHoverTarget(Menu& m) {
   const struct {
     const SpriteRec* sprite;
     int code;
@@ -53,6 +55,8 @@ void findHoverTarget(Menu& m) {
       if (button.sprite->contains(m.MouseX, m.MouseY)) m.HoverTarget = button.code;
   }
 }
+
+namespace {
 
 // A row wraps once it has wholly left the stage: gone at the left, it moves W plus its length
 // to the right, so its leftmost sprite stands just inside the right edge; gone at the right,
@@ -205,10 +209,12 @@ void DXTimerTimer(Menu& m) {
   // 2. Hover over the window's controls, at the places the previous frame stored.
   m.HoverFeature = -1;
   m.HoverTarget = -1;
-  if (!keyed)
-    findHoverTarget(m);
-  else if (m.keys.tab >= 0 && m.keys.tab < m.SectionMask.size() && m.SectionMask[m.keys.tab] == u'1')
-    m.HoverTarget = m.keys.tab;
+  if (!keyed) {
+    FindHoverTarget(m);
+  } else {
+    const std::vector<int> stops = WindowKeyStops(m);
+    if (std::find(stops.begin(), stops.end(), m.keys.tab) != stops.end()) m.HoverTarget = m.keys.tab;
+  }
 
   // 3. Thumbnails, background sprites and the window.
   auto moveAll = [&] {

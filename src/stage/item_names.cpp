@@ -6,8 +6,10 @@
 #include "base/error_report.h"
 #include "control/control_list.h"
 #include "control/feature_file.h"
+#include "stage/keyboard.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
+#include "window/movie_playback.h"
 
 namespace vokt {
 
@@ -46,14 +48,10 @@ std::vector<NamedItem> StageItems(const Menu& m) {
     if (tabShown(m, k))
       items.push_back(
           {QString::fromLatin1(kSectionTabNames[std::size_t(k)]), placeOf(m.TabSprites[std::size_t(k)])});
-  if (m.HasAVMovie) {
-    const struct {
-      const SpriteRec& sprite;
-      const char* name;
-    } buttons[] = {
-        {m.PlaySprite, "Play"}, {m.PauseSprite, "Pause"}, {m.RewSprite, "Rewind"}, {m.FfwSprite, "Forward"}};
-    for (const auto& button : buttons)
-      if (button.sprite.X >= 0) items.push_back({QString::fromLatin1(button.name), placeOf(button.sprite)});
+  if (m.WindowIn) {
+    const SpriteRec* sprites[] = {&m.PlaySprite, &m.PauseSprite, &m.RewSprite, &m.FfwSprite};
+    for (int code : ShownMovieButtons(m))
+      items.push_back({MovieButtonName(code), placeOf(*sprites[code - kHoverPlay])});
   }
   return items;
 }
@@ -62,10 +60,10 @@ int StageKeyItem(const Menu& m) {
   const KeyFocus& keys = m.keys;
   if (!keys.active) return -1;
   if (m.WindowIn) {
-    if (!tabShown(m, keys.tab)) return -1;
-    int index = featureCount(m);
-    for (int k = 0; k < keys.tab; ++k) index += tabShown(m, k) ? 1 : 0;
-    return index;
+    // The window's items follow the thumbnails in the order the keys walk them.
+    const std::vector<int> stops = WindowKeyStops(m);
+    const auto at = std::find(stops.begin(), stops.end(), keys.tab);
+    return at == stops.end() ? -1 : featureCount(m) + int(at - stops.begin());
   }
   return keys.thumbnail >= 0 && keys.thumbnail < featureCount(m) ? keys.thumbnail : -1;
 }

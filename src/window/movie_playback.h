@@ -5,6 +5,7 @@
 // The player is reached through the menu's ports.
 
 #include <QString>
+#include <vector>
 
 namespace vokt {
 
@@ -18,6 +19,12 @@ constexpr int kHoverPlay = 100;
 constexpr int kHoverPause = 101;
 constexpr int kHoverRewind = 102;
 constexpr int kHoverFastForward = 103;
+
+// The control bar's buttons the window shows now (a sprite on the stage), in the bar's order
+// (play, pause, stop, forward); none without a movie in the window.
+std::vector<int> ShownMovieButtons(const Menu& m);
+// What a button does, as a screen reader says it: "Play", "Pause", "Stop", "Fast forward".
+QString MovieButtonName(int code);
 
 // Opens kMovieFolder + name and plays it in the panel; the music stops meanwhile. A name
 // of "*NONE" or a missing file opens nothing. A file that cannot be played is reported
