@@ -7,10 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QUrl>
 #include <QWindow>
 #include <algorithm>
 
-#include "app/accessible_areas.h"
+#include "app/access/accessible_areas.h"
 #include "app/movie_panel.h"
 #include "base/picture/pixel_scale.h"
 #include "dialogs/dialog_widgets.h"
@@ -161,9 +162,13 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   stage_->setAccessibleName(QStringLiteral("Features"));
   panel_->setAccessibleName(QStringLiteral("Categories"));
   exposeAreaItems(
-      stage_, [&m] { return StageItems(m); }, [&m] { return StageKeyItem(m); });
+      stage_, [&m] { return StageItems(m); }, [&m] { return StageKeyItem(m); },
+      [this, &m](int item) { handle([&m, item] { PressStageItem(m, item); }); });
   exposeAreaItems(
-      panel_, [&m] { return PanelNamedItems(m); }, [&m] { return m.keys.panel ? m.keys.panelItem : -1; });
+      panel_, [&m] { return PanelNamedItems(m); }, [&m] { return m.keys.panel ? m.keys.panelItem : -1; },
+      [this, &m](int item) { handle([&m, item] { PressPanelItem(m, item); }); });
+  exposeAsButton(credits_, QStringLiteral("Credits"), [this] { pressBottomBar(0); });
+  exposeAsButton(config_, QStringLiteral("Config"), [this] { pressBottomBar(1); });
 
   stage_->onMouseMove = [this, &m](int x, int y) {
     pointerMoved();
@@ -227,7 +232,13 @@ void MainWindow::layOut() {
   showPicture(botbar_, m.botbar, scale);
   stage_->setScale(scale);
   panel_->setScale(scale);
-  for (QLabel* caption : {credits_, config_}) caption->setFont(fittingFont(caption->text(), caption->size()));
+  // The captions are fitted at 1x and their lettering grows with the factor (fitting at the
+  // factor would stop at the dialogs' own size).
+  for (QLabel* caption : {credits_, config_}) {
+    QFont font = fittingFont(caption->text(), caption->size() / scale);
+    font.setPixelSize(font.pixelSize() * scale);
+    caption->setFont(font);
+  }
   videopanel_->setScale(scale);
   videopanel_->setGeometry(shown(moviePanelPlace(m.videopanel)));
   if (textbox2_) layOutTextPanel();
@@ -289,11 +300,19 @@ void MainWindow::showBanners() {
   const QString links[3] = {m.BannerLink1, m.BannerLink2, m.BannerLink3};
   for (int i = 0; i < 3; ++i) {
     AdvertSlot* slot = banners_[std::size_t(i)];
-    // Named by where it leads, or by its picture's name when it leads nowhere.
-    const QString says =
-        links[i].isEmpty() ? QFileInfo(QString(gifs[i]).replace(u'\\', u'/')).completeBaseName() : links[i];
-    slot->setAccessibleName(says.isEmpty() ? QStringLiteral("Advert %1").arg(i + 1)
-                                           : QStringLiteral("Advert %1: %2").arg(i + 1).arg(says));
+    // Named by where it leads (an address's site, a file's name without its folder and
+    // ending), or by its picture's name when it leads nowhere.
+    const auto plainName = [](const QString& path) {
+      return QFileInfo(QString(path).replace(u'\\', u'/')).completeBaseName();
+    };
+    const QUrl address(links[i]);
+    const QString says = links[i].isEmpty()                               ? plainName(gifs[i])
+                         : address.isValid() && !address.host().isEmpty() ? address.host()
+                                                                          : plainName(links[i]);
+    exposeAsButton(slot,
+                   says.isEmpty() ? QStringLiteral("Advert %1").arg(i + 1)
+                                  : QStringLiteral("Advert %1: %2").arg(i + 1).arg(says),
+                   [this, i] { pressBottomBar(2 + i); });
     // A GIF that is missing or does not decode leaves the slot empty; a click still works.
     auto file = gifs[i].isEmpty() ? nullptr : m.disc.open(gifs[i]);
     if (!file) continue;

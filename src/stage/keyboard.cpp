@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "stage/frame_loop.h"
+#include "stage/item_names.h"
 #include "stage/menu_ports.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
@@ -125,9 +126,7 @@ bool panelKey(Menu& m, int key) {
     case Qt::Key_Space: {
       if (items.isEmpty()) return true;
       const QString name = items.at(keys.panelItem);
-      // A click on the item's first row: the press stores where, the click acts on it.
-      DXDraw1MouseDown(m, int(m.screenlist.indexOf(name)) * 4);
-      DXDraw1Click(m);
+      PressPanelItem(m, keys.panelItem);
       // A header opened or closed moves what follows it; the focus stays on the header.
       keys.panelItem = std::max(0, int(PanelItems(m).indexOf(name)));
       m.PanelDirty = true;

@@ -13,9 +13,16 @@
 namespace vokt {
 
 // Gives `area` accessible children: `items` says what they are now, `keyItem` which of them
-// the keyboard is on (-1 none). Installs the accessibility factory on first use.
+// the keyboard is on (-1 none), `press` presses one (the "press" action). Thumbnails and
+// movie buttons are buttons (a thumbnail's categories its description), tabs page tabs;
+// an area of headers and entries is a tree, each header expandable and its entries its
+// children. Installs the accessibility factory on first use.
 void exposeAreaItems(QWidget* area, std::function<std::vector<NamedItem>()> items,
-                     std::function<int()> keyItem);
+                     std::function<int()> keyItem, std::function<void(int)> press);
+
+// Shows `widget` (a caption or an advert drawn as a label) to screen readers as a button
+// named `name`, whose press action calls `press`.
+void exposeAsButton(QWidget* widget, const QString& name, std::function<void()> press);
 
 // Tells screen readers that the keyboard is now on child `item` of `area`.
 void announceAreaItem(QWidget* area, int item);
