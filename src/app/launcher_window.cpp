@@ -65,8 +65,10 @@ QImage drawButtonIcon() {
   return image;
 }
 
-const QRect kMorePlace(224, 216, 75, 17);
-const QRect kBackPlace(8, 216, 75, 17);
+// MORE and BACK stand between the last entry button (its foot at Y 201) and the hint line the
+// background carries along its foot (Y 226 down), so both show.
+const QRect kMorePlace(224, 203, 75, 17);
+const QRect kBackPlace(8, 203, 75, 17);
 // Just past X 320, so it is seen only on a feature picture wider than that.
 const QRect kLaunchFirstPlace(320, 6, 17, 19);
 const QSize kIconSize(51, 51);
