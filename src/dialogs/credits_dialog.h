@@ -38,6 +38,7 @@ class CreditsSteps {
   // The hidden credits are shown in place of the credits picture.
   bool revealed() const { return revealed_; }
   bool visible() const { return visible_; }
+  const CreditsLinks& links() const { return links_; }
   // The credits picture: the one stored with the program until the disc's own replaces it.
   const QImage& picture() const;
 

@@ -22,6 +22,7 @@ struct AreaSource {
 struct ButtonSource {
   QString name;
   std::function<void()> press;
+  QAccessible::Role role = QAccessible::Button;
 };
 
 QHash<QObject*, ButtonSource>& buttons() {
@@ -33,7 +34,7 @@ QHash<QObject*, ButtonSource>& buttons() {
 // QAccessibleWidget is already an action interface; the press replaces its actions.
 class ButtonAccessible : public QAccessibleWidget {
  public:
-  explicit ButtonAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+  explicit ButtonAccessible(QWidget* widget) : QAccessibleWidget(widget, buttons().value(widget).role) {}
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return buttons().value(object()).name;
     return QAccessibleWidget::text(t);
@@ -279,9 +280,10 @@ void exposeAreaItems(QWidget* area, std::function<std::vector<NamedItem>()> item
   QObject::connect(area, &QObject::destroyed, [area] { sources().remove(area); });
 }
 
-void exposeAsButton(QWidget* widget, const QString& name, std::function<void()> press) {
+void exposeAsButton(QWidget* widget, const QString& name, std::function<void()> press,
+                    QAccessible::Role role) {
   installFactory();
-  buttons().insert(widget, ButtonSource{name, std::move(press)});
+  buttons().insert(widget, ButtonSource{name, std::move(press), role});
   widget->setAccessibleName(name);
   dropOtherInterface<ButtonAccessible>(widget);
   QObject::connect(widget, &QObject::destroyed, [widget] { buttons().remove(widget); });

@@ -4,6 +4,7 @@
 // pictures themselves, so their thumbnails, tabs, buttons, headers and entries are exposed to
 // screen readers as children of the area widget, named in words.
 
+#include <QAccessible>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -20,9 +21,10 @@ namespace vokt {
 void exposeAreaItems(QWidget* area, std::function<std::vector<NamedItem>()> items,
                      std::function<int()> keyItem, std::function<void(int)> press);
 
-// Shows `widget` (a caption or an advert drawn as a label) to screen readers as a button
-// named `name`, whose press action calls `press`.
-void exposeAsButton(QWidget* widget, const QString& name, std::function<void()> press);
+// Shows `widget` (a caption, an advert or a hot area of a picture) to screen readers as a
+// button (or a link) named `name`, whose press action calls `press`.
+void exposeAsButton(QWidget* widget, const QString& name, std::function<void()> press,
+                    QAccessible::Role role = QAccessible::Button);
 
 // Tells screen readers that the keyboard is now on child `item` of `area`.
 void announceAreaItem(QWidget* area, int item);
