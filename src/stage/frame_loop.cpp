@@ -10,6 +10,7 @@
 #include "stage/keyboard.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
+#include "window/movie_playback.h"
 #include "window/section_text.h"
 
 namespace vokt {
@@ -287,6 +288,13 @@ void DXTimerTimer(Menu& m) {
     draw(stage, m.PlaySprite);
     draw(stage, m.RewSprite);
     draw(stage, m.FfwSprite);
+    // The keys' highlight on a movie button, which has no look of its own for it.
+    const SpriteRec* buttons[] = {&m.PlaySprite, &m.PauseSprite, &m.RewSprite, &m.FfwSprite};
+    const int code = m.keys.tab;
+    if (m.keys.active && m.WindowIn && code >= kHoverPlay && code <= kHoverFastForward) {
+      const SpriteRec& button = *buttons[code - kHoverPlay];
+      if (button.X >= 0) DrawKeyFrame(stage, QRect(button.X, button.Y, button.width(), button.height()));
+    }
   }
 
   // 5. Present.

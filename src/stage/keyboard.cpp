@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stage/keyboard.h"
 
+#include <QImage>
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/picture/draw_area.h"
 #include "stage/frame_loop.h"
 #include "stage/item_names.h"
 #include "stage/menu_ports.h"
@@ -143,6 +145,18 @@ bool panelKey(Menu& m, int key) {
 }
 
 }  // namespace
+
+void DrawKeyFrame(DrawArea& area, const QRect& frame) {
+  if (frame.isEmpty()) return;
+  QImage across(frame.width(), 1, QImage::Format_RGB32);
+  QImage down(1, frame.height(), QImage::Format_RGB32);
+  across.fill(0xFF000000u | kKeyFocusColour);
+  down.fill(0xFF000000u | kKeyFocusColour);
+  area.copy(across, frame.left(), frame.top());
+  area.copy(across, frame.left(), frame.bottom());
+  area.copy(down, frame.left(), frame.top());
+  area.copy(down, frame.right(), frame.top());
+}
 
 std::vector<int> WindowKeyStops(const Menu& m) {
   std::vector<int> stops;

@@ -15,15 +15,23 @@
 // Up, Down, Page Up and Page Down outside the side panel scroll the text panel, which is the
 // main window's business; the launcher window takes its own keys.
 
+#include <QRect>
+#include <QRgb>
 #include <Qt>
 #include <vector>
 
 namespace vokt {
 
 class Menu;
+class DrawArea;
 
 // Acts on one key; false when the key means nothing to the menu at this moment.
 bool KeyPress(Menu& m, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The keys' highlight where the picture has no look of its own for it (the side panel's
+// headers and entries, the movie buttons): a one-pixel frame of this colour round the part.
+inline constexpr QRgb kKeyFocusColour = 0xFF8000;
+void DrawKeyFrame(DrawArea& area, const QRect& frame);
 
 // Where Tab stops in the open feature window, in order: the shown section tabs (0..7), then
 // the shown movie buttons (their hover codes); none while no window stands open.

@@ -334,6 +334,13 @@ TEST_F(EveryPart, ByKeysThroughTheFocusAlone) {
   EXPECT_EQ(m().keys.tab, 100);
   EXPECT_FALSE(callsOf([&] { key(Qt::Key_Space); }, QStringLiteral("playMovie")).isEmpty());
   while (m().keys.tab != 103) key(Qt::Key_Tab);
+  frames(1);
+  // The focused button is framed in the keys' colour.
+  const SpriteRec& forward = m().FfwSprite;
+  EXPECT_EQ(m().DXDraw.front().pixel(forward.X, forward.Y) & 0xFFFFFFu, kKeyFocusColour);
+  EXPECT_EQ(
+      m().DXDraw.front().pixel(forward.X + forward.width() - 1, forward.Y + forward.height() - 1) & 0xFFFFFFu,
+      kKeyFocusColour);
   EXPECT_FALSE(callsOf([&] { key(Qt::Key_Return); }, QStringLiteral("stepMovie")).isEmpty());
   while (m().keys.tab != 102) key(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_FALSE(callsOf([&] { key(Qt::Key_Return); }, QStringLiteral("stopMovie")).isEmpty());
