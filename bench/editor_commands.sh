@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The editors' commands, end to end as an editor pays for them: from process start to exit,
 # files in the page cache, no display. Prints "check_ms <ms> ms" and "proof_ms <ms> ms", the
 # median over several runs.

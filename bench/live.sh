@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the live program costs a reader's machine, on a display from bench/with_display.sh:
 # CPU time of the program plus the X server (XVFB_PID), read from /proc over fixed windows.
 #

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays the sample disc's movies through the player and the movie panel and prints the movie
 # figures. The sound goes to the desktop's output; where there is none (a CI box), a private
 # sound server with a null output stands in, so the sound's clock still leads.

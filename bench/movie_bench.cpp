@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Movies as the reader gets them: the player and the main window's movie panel on screen,
 // playing the sample disc's 320 x 240 movies. Prints, as "name value unit":
 //   movie_first_frame_ms   open to the first picture painted in the panel, median of 10

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The music's figures on a private sound server with a null sink, on its own socket (the
 # reader's own sound is left alone):
 #

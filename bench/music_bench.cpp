@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music's costs on a sound server: how soon the music is heard again after StartMusic,
 // the processor time it takes while it plays, and how far the position StopMusic keeps lies
 // from the sound the sink really received. Prints "name value unit" lines.

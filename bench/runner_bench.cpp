@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How soon a launcher button's program is running: from the press (the target's kind read
 // through the disc, then the runner started) to the runner's process executing its first line,
 // from a disc folder and from a disc image (whose copy is made first); and how long the press

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up as a reader sees it: starts the program and watches the pixel at the middle of the
 // screen, where the splash and then the stage stand. As soon as a splash pixel shows, it
 // clicks there (the splash then hands over) and watches until a stage pixel shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the stage on a disc: one frame tick against a bare copy of the stage's pixels,
 // the tick with its present painted at 1x and at twice the size,
 // the side-panel redraw, the start-up up to the first stage frame (on the folder, and on an

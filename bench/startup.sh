@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up as a reader sees it, on a display from bench/with_display.sh, files in the page
 # cache: the screen probe starts the program, watches the screen for the first splash pixel,
 # clicks the splash as soon as it shows and watches for the first stage pixel.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Resident memory of the program after start-up, on the disc given and on a copy of it whose
 # picture folder holds the pictures of 2,600 features (thumbnails, their lit looks, banners and
 # feature pictures) though its control file still lists the disc's own count. Run headless

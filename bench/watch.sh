@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The watch of an editor's disc, end to end: `vokt --check --watch` on a copy of the disc.
 # Prints
 #   watch_idle_wakeups_per_s   context switches of all its threads per second while nothing

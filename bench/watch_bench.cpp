@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How soon the menu under --watch shows an editor's change: from a feature file written on a
 // copy of the disc to the first stage frame presented after the disc was read again, through
 // the real file-system notification, the settle timer and the live clock.

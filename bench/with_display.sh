@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a virtual display of its own (1024 x 768, 24 bits, black, 60 Hz) with a
 # window manager, as a reader's desktop has one; DISPLAY is set for it and XVFB_PID names the
 # X server, whose CPU time is part of what a frame costs.

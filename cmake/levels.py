@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Keeps the levels of src/ (src/README.md): what each file may include, how large a folder may
 grow, and what a test program of the base or the menu may link.
 

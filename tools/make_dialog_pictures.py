@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Redraws the pictures the program carries with its settings and credits dialogs.
 
     tools/make_dialog_pictures.py            # into src/dialogs/pictures/

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Rebuilds the sample cover disc (Engine, Database and Exes) from nothing.
 
     tools/make_disc.py                       # the committed sample issue into disc/

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon at the given sizes into an icon theme tree:
 //   make_icon <folder> 16 32 48 ...   ->   <folder>/hicolor/<n>x<n>/apps/vokt.png
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the splash's picture when the program is built, so the program carries it as plain
 // pixels and shows it without waiting for the fonts:
 //   make_splash <file>      (run on the offscreen platform)

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the menu on a disc under a virtual display, drives it with xdotool and saves PNG
 # screenshots of what a reader sees:
 #   stage.png        the stage after the splash, thumbnails drifting

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak test: the sanitizer build of the menu on a disc, under a virtual display with a window
 # manager, driven by random input over all its windows: pointer moves, clicks (left, right,
 # middle, double), wheel turns, key presses, and focus changes (to its windows and to a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's icon, drawn by our own code at any size: the window icon at run time and the
 // installed icons at build time (tools/make_icon.cpp) come from the same drawing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app_ports.h"
 
 #include <QCoreApplication>
@@ -5,7 +6,7 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "app/copy_progress.h"
+#include "app/launcher/copy_progress.h"
 #include "launch/image_copy.h"
 #include "launch/launch_target.h"
 #include "launch/runners.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's connections of the menu to the desktop: the text panel's line layout, the
 // desktop's open action, the music and the volume and, as they come, movies and the launcher
@@ -7,7 +8,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "app/launcher_window.h"
+#include "app/launcher/launcher_window.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
 #include "base/program_volume.h"

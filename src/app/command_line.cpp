@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
 
+#include "base/picture/pixel_scale.h"
 #include "launch/runners.h"
 
 namespace vokt {
@@ -74,6 +76,13 @@ struct Parser {
     text.replace(QStringLiteral("<executable_name>"), QStringLiteral("vokt"));
     const RunnerTemplates defaults;
     text += QStringLiteral(
+        "\nKeys: Left/Right highlight a thumbnail, Return opens it; Tab/Shift+Tab walk the feature\n"
+        "window's tabs and movie buttons (play, pause, stop, fast forward), Return or Space presses\n"
+        "one; Escape closes the launcher, else the window; F6 goes round the stage, the side panel\n"
+        "(Up/Down, Return) and the bottom bar (CREDITS, CONFIG, the adverts: Left/Right, Return);\n"
+        "in the launcher the arrows choose a button, Return starts it, Page Down/Up are MORE/BACK;\n"
+        "F11 switches full screen.\n");
+    text += QStringLiteral(
                 "\nThe disc's Windows programs start through Wine, its DOS programs through DOSBox,\n"
                 "each in its own folder. The commands may be set in %1:\n"
                 "  [runners]\n  windows = %2\n  dos = %3\n"
@@ -93,6 +102,21 @@ CommandLine fail(const QString& text, bool withUsage) {
 }
 
 }  // namespace
+
+int windowScaleThatFits(int asked, QSize scene, QSize available, QString* note) {
+  const int fits = fittingScale(scene, available);
+  if (asked <= fits || available.isEmpty()) return asked;
+  if (note)
+    *note =
+        QStringLiteral("vokt: --scale %1 makes a %2 x %3 window, larger than the screen's %4 x %5; using %6")
+            .arg(asked)
+            .arg(scene.width() * asked)
+            .arg(scene.height() * asked)
+            .arg(available.width())
+            .arg(available.height())
+            .arg(fits);
+  return fits;
+}
 
 QString usageText() { return Parser().usage(); }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line: what to do, on which disc. One place for every option, so a
 // new one is a line in the table and a field here.
@@ -12,6 +13,7 @@
 //   vokt --check --watch [DISC] the check, again after every change to the disc
 //   vokt --help | --version
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -44,6 +46,11 @@ struct CommandLine {
 // The arguments as the program received them, the program's name first. `currentFolder` is
 // the disc when none is named.
 CommandLine parseCommandLine(const QStringList& arguments, const QString& currentFolder);
+
+// The window's factor on a screen whose free area (without its panels) is `available`: the
+// factor asked for when the scene `scene` fits there at it, else the largest whole factor at
+// which it does (1 at least), with the line for standard error in `note`.
+int windowScaleThatFits(int asked, QSize scene, QSize available, QString* note);
 
 // "Usage: vokt ..." and every option, as --help prints it.
 QString usageText();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vokt: the cover disc's menu. Runs on the disc whose root is the current folder, or the
 // folder named on the command line; --check and --proof serve the editors without a window.
 
@@ -22,9 +23,10 @@
 #include "app/app_icon.h"
 #include "app/app_ports.h"
 #include "app/command_line.h"
-#include "app/launcher_window.h"
+#include "app/launcher/launcher_window.h"
 #include "app/main_window.h"
 #include "app/movie_panel.h"
+#include "app/runtime_folder.h"
 #include "app/splash_window.h"
 #include "base/background_pool.h"
 #include "base/movie_decoder.h"
@@ -78,7 +80,13 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   // mapped it and it has painted, as the work below would slow that down on a small machine.
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  vokt::SplashWindow splash(vokt::SplashWindow::picture(), line.scale);
+  // A factor too large for the screen is brought down to the largest that fits, and said so.
+  QString scaleNote;
+  const int scale =
+      vokt::windowScaleThatFits(line.scale, QSize(vokt::Program::kClientWidth, vokt::Program::kClientHeight),
+                                screenRect.size(), &scaleNote);
+  if (!scaleNote.isEmpty()) std::fprintf(stderr, "%s\n", scaleNote.toLocal8Bit().constData());
+  vokt::SplashWindow splash(vokt::SplashWindow::picture(), scale);
   splash.setGeometry(
       QRect(screenRect.center() - QPoint(splash.width() / 2, splash.height() / 2), splash.size()));
   splash.show();
@@ -131,7 +139,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
 #endif
   vokt::MainWindow window(program);
   window.videoPanel()->setPlayer(&moviePlayer);
-  window.setWindowScale(line.scale);
+  window.setWindowScale(scale);
   vokt::LiveClock clock(scheduler);
   program.framesMayRest = true;
   // The side dialogs, created hidden: the credits, the settings, the music credits.
@@ -260,6 +268,9 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Run as root or outside a session, the runtime folder the session would give is provided
+  // quietly, so an editor's log holds only the program's own lines.
+  (void)vokt::provideRuntimeFolder();
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
   const vokt::CommandLine line = vokt::parseCommandLine(arguments, QDir::currentPath());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
 #include <QCloseEvent>
@@ -6,9 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QUrl>
 #include <QWindow>
+#include <algorithm>
 
-#include "app/accessible_areas.h"
+#include "app/access/accessible_areas.h"
 #include "app/movie_panel.h"
 #include "base/picture/pixel_scale.h"
 #include "dialogs/dialog_widgets.h"
@@ -136,6 +139,15 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   }
   leftbar_->installEventFilter(this);
   botbar_->installEventFilter(this);
+  bottomBar_ = {credits_, config_, banners_[0], banners_[1], banners_[2]};
+  for (QWidget* part : bottomBar_) part->installEventFilter(this);
+  // The keys' highlight on the bottom bar: an orange frame around the part, drawn outside it
+  // (an advert's frames go straight onto the screen over its own box).
+  focusRing_ = new QWidget(this);
+  focusRing_->setObjectName(QStringLiteral("focusRing"));
+  focusRing_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  focusRing_->setAttribute(Qt::WA_StyledBackground);
+  focusRing_->hide();
   ClickFilter::onClick(credits_, [this] {
     if (onCreditsClick) onCreditsClick();
   });
@@ -150,15 +162,25 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   stage_->setAccessibleName(QStringLiteral("Features"));
   panel_->setAccessibleName(QStringLiteral("Categories"));
   exposeAreaItems(
-      stage_, [&m] { return StageItems(m); }, [&m] { return StageKeyItem(m); });
+      stage_, [&m] { return StageItems(m); }, [&m] { return StageKeyItem(m); },
+      [this, &m](int item) { handle([&m, item] { PressStageItem(m, item); }); });
   exposeAreaItems(
-      panel_, [&m] { return PanelNamedItems(m); }, [&m] { return m.keys.panel ? m.keys.panelItem : -1; });
+      panel_, [&m] { return PanelNamedItems(m); }, [&m] { return m.keys.panel ? m.keys.panelItem : -1; },
+      [this, &m](int item) { handle([&m, item] { PressPanelItem(m, item); }); });
+  exposeAsButton(credits_, QStringLiteral("Credits"), [this] { pressBottomBar(0); });
+  exposeAsButton(config_, QStringLiteral("Config"), [this] { pressBottomBar(1); });
 
   stage_->onMouseMove = [this, &m](int x, int y) {
     pointerMoved();
     handle([&m, x, y] { DXDrawMouseMove(m, x, y); });
   };
-  stage_->onMouseDown = [this, &m](Qt::MouseButton, int, int) { handle([&m] { DXDrawMouseDown(m); }); };
+  stage_->onMouseDown = [this, &m](Qt::MouseButton, int x, int y) {
+    // A press acts on what lies under the pointer, also right after keys moved the highlight.
+    handle([&m, x, y] {
+      PointerPressTakesStageBack(m, x, y);
+      DXDrawMouseDown(m);
+    });
+  };
   stage_->onClick = [this, &m] {
     handle([&m] { DXDrawClick(m); });
     setFocus();
@@ -215,10 +237,17 @@ void MainWindow::layOut() {
   showPicture(botbar_, m.botbar, scale);
   stage_->setScale(scale);
   panel_->setScale(scale);
-  for (QLabel* caption : {credits_, config_}) caption->setFont(fittingFont(caption->text(), caption->size()));
+  // The captions are fitted at 1x and their lettering grows with the factor (fitting at the
+  // factor would stop at the dialogs' own size).
+  for (QLabel* caption : {credits_, config_}) {
+    QFont font = fittingFont(caption->text(), caption->size() / scale);
+    font.setPixelSize(font.pixelSize() * scale);
+    caption->setFont(font);
+  }
   videopanel_->setScale(scale);
   videopanel_->setGeometry(shown(moviePanelPlace(m.videopanel)));
   if (textbox2_) layOutTextPanel();
+  placeFocusRing();
   update();
   if (onScaleChanged) onScaleChanged();
 }
@@ -276,11 +305,19 @@ void MainWindow::showBanners() {
   const QString links[3] = {m.BannerLink1, m.BannerLink2, m.BannerLink3};
   for (int i = 0; i < 3; ++i) {
     AdvertSlot* slot = banners_[std::size_t(i)];
-    // Named by where it leads, or by its picture's name when it leads nowhere.
-    const QString says =
-        links[i].isEmpty() ? QFileInfo(QString(gifs[i]).replace(u'\\', u'/')).completeBaseName() : links[i];
-    slot->setAccessibleName(says.isEmpty() ? QStringLiteral("Advert %1").arg(i + 1)
-                                           : QStringLiteral("Advert %1: %2").arg(i + 1).arg(says));
+    // Named by where it leads (an address's site, a file's name without its folder and
+    // ending), or by its picture's name when it leads nowhere.
+    const auto plainName = [](const QString& path) {
+      return QFileInfo(QString(path).replace(u'\\', u'/')).completeBaseName();
+    };
+    const QUrl address(links[i]);
+    const QString says = links[i].isEmpty()                               ? plainName(gifs[i])
+                         : address.isValid() && !address.host().isEmpty() ? address.host()
+                                                                          : plainName(links[i]);
+    exposeAsButton(slot,
+                   says.isEmpty() ? QStringLiteral("Advert %1").arg(i + 1)
+                                  : QStringLiteral("Advert %1: %2").arg(i + 1).arg(says),
+                   [this, i] { pressBottomBar(2 + i); });
     // A GIF that is missing or does not decode leaves the slot empty; a click still works.
     auto file = gifs[i].isEmpty() ? nullptr : m.disc.open(gifs[i]);
     if (!file) continue;
@@ -339,6 +376,12 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  const auto part = std::find(bottomBar_.begin(), bottomBar_.end(), watched);
+  if (part != bottomBar_.end()) {
+    const int k = int(part - bottomBar_.begin());
+    if (event->type() == QEvent::KeyPress && bottomBarKey(k, static_cast<QKeyEvent*>(event))) return true;
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) placeFocusRing();
+  }
   if (watched == windowHandle()) {
     if (event->type() == QEvent::Expose) pauseAdvertsUnlessShown();
     return QWidget::eventFilter(watched, event);
@@ -399,10 +442,72 @@ bool MainWindow::keyPress(QKeyEvent* event) {
   bool used = false;
   const int key = event->key();
   const Qt::KeyboardModifiers modifiers = event->modifiers();
+  const bool inPanel = program_.menu.keys.panel;
   handle([&] { used = KeyPress(program_.menu, key, modifiers); });
+  // F6 goes round: the stage, the side panel, the bottom bar, the stage.
+  if (key == Qt::Key_F6 && inPanel && !program_.menu.keys.panel) {
+    focusBottomBar(0);
+    return true;
+  }
   if (!used) used = scrollTextPanel(key);
   announceKeyFocus();
   return used;
+}
+
+bool MainWindow::bottomBarKey(int part, QKeyEvent* event) {
+  const int n = int(bottomBar_.size());
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Backtab:
+      focusBottomBar((part + n - 1) % n);
+      return true;
+    case Qt::Key_Tab:
+      focusBottomBar(event->modifiers().testFlag(Qt::ShiftModifier) ? (part + n - 1) % n : (part + 1) % n);
+      return true;
+    case Qt::Key_Right:
+      focusBottomBar((part + 1) % n);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      pressBottomBar(part);
+      return true;
+    case Qt::Key_F6:
+    case Qt::Key_Escape:
+      // Back to the stage, where F6 goes on into the side panel.
+      setFocus(Qt::OtherFocusReason);
+      placeFocusRing();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::focusBottomBar(int part) {
+  bottomBar_.at(std::size_t(part))->setFocus(Qt::TabFocusReason);
+  placeFocusRing();
+}
+
+void MainWindow::pressBottomBar(int part) {
+  if (part == 0 && onCreditsClick) onCreditsClick();
+  if (part == 1 && onConfigClick) onConfigClick();
+  if (part >= 2) handle([this, part] { gbanClick(program_.menu, part - 1); });
+}
+
+void MainWindow::placeFocusRing() {
+  QWidget* focused = focusWidget();
+  const bool onBar = std::find(bottomBar_.begin(), bottomBar_.end(), focused) != bottomBar_.end();
+  if (!onBar) {
+    focusRing_->hide();
+    return;
+  }
+  const int width = 2 * scale_;
+  focusRing_->setStyleSheet(
+      QStringLiteral("#focusRing { border: %1px solid rgb(255,128,0); background: transparent; }")
+          .arg(width));
+  focusRing_->setGeometry(focused->geometry().adjusted(-width, -width, width, width));
+  focusRing_->show();
+  focusRing_->raise();
 }
 
 bool MainWindow::scrollTextPanel(int key) {

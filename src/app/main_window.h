@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the stage, the side panel, the bars, the banner slots, the movie panel and
 // the text panel, laid out at their fixed places. It forwards the pointer to the menu and
@@ -43,6 +44,11 @@ class MainWindow : public QWidget {
   // waiting for it.
   QPlainTextEdit* textPanel();
   QLabel* creditsLabel() const { return credits_; }
+  // The bottom bar's parts the keys reach (F6 from the side panel): CREDITS, CONFIG and the
+  // three adverts, left to right. Left and Right (or Tab) walk them, Return or Space presses
+  // one, F6 or Escape goes back to the stage.
+  const std::vector<QWidget*>& bottomBarParts() const { return bottomBar_; }
+  QWidget* focusRing() const { return focusRing_; }
   QLabel* configLabel() const { return config_; }
   MoviePanel* videoPanel() const { return videopanel_; }
   DrawAreaWidget* stage() const { return stage_; }
@@ -84,6 +90,11 @@ class MainWindow : public QWidget {
   // where they are and nothing of theirs wakes the program.
   void pauseAdvertsUnlessShown();
   bool keyPress(QKeyEvent* event);
+  // A key on a part of the bottom bar that has the focus; false hands it on to the window.
+  bool bottomBarKey(int part, QKeyEvent* event);
+  void focusBottomBar(int part);
+  void pressBottomBar(int part);
+  void placeFocusRing();
   bool scrollTextPanel(int key);
   // A pointer that really moved takes the stage back from the keyboard.
   void pointerMoved();
@@ -101,6 +112,8 @@ class MainWindow : public QWidget {
   QLabel* credits_;
   QLabel* config_;
   std::array<AdvertSlot*, 3> banners_{};
+  std::vector<QWidget*> bottomBar_;
+  QWidget* focusRing_ = nullptr;
   MoviePanel* videopanel_;
   QPlainTextEdit* textbox2_ = nullptr;
   bool placedOnce_ = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The black movie panel of the main window: it shows the movie player's picture centred on
 // black, and reports a click on it. Shown larger, the picture is enlarged by the same whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The splash's picture: drawn once when the program is built (tools/make_splash) and carried
 // in the program as plain pixels, so the splash shows without waiting for the fonts.

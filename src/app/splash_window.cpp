@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/splash_window.h"
 
 #include <QCloseEvent>
@@ -55,8 +56,8 @@ QImage SplashWindow::picture() {
 
 SplashWindow::SplashWindow(QImage picture, int scale) {
   setWindowTitle(QStringLiteral("Loading... please wait."));
-  setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
-                 Qt::WindowTitleHint);
+  // A splash screen, so the task bar shows the program once, by its main window.
+  setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
   setFixedSize(Program::kClientWidth * scale, Program::kClientHeight * scale);
   setAutoFillBackground(true);
   QPalette pal = palette();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loading splash: "Loading... please wait.", on top, centred, with its picture.
 

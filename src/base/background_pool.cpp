@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/background_pool.h"
 
 #ifdef __linux__

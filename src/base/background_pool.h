@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work that yields to the display: threads that run below the program's own priority, so that
 // while the program starts the window system and the window manager are free to show its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors raised while handling an event. A handler that meets bad disc content throws a
 // DiscError; the dispatcher shows its text in one message box, skips the rest of that

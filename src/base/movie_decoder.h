@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What reads movie files: FFmpeg's libraries behind a small interface. Their hundred-odd
 // shared libraries take longer to load than the splash takes to show, so the program does not

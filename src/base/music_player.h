@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the menu's music asks of the sound system: play a track in an endless loop from a byte
 // offset into its wave data, stop it and tell where it was, and whether it plays. Positions

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loudness of every sound this program plays (the music, a movie's sound), on the mixer's
 // terms: a 16-bit volume per channel. On a desktop the program sets its own streams' level,

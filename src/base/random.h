@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one pseudo-random generator of the program. It is never seeded from the clock, so an
 // issue starts with the same layout and banners every time: the layouts existing discs were

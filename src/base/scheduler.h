@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One clock for every timer of the menu. Interval timers and the frame timer are driven by a
 // clock that is pushed in from outside: the event loop feeds real time in the program, tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one text format of every control file: a key is a line of its own beginning with "*",
 // its value is the next line, taken whole. Lines are never trimmed.

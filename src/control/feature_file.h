@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-feature control file (Database\Control\featur<N>.txt) and the lines built from it.
 

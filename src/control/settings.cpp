@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/settings.h"
 
 #include <QDir>
@@ -21,7 +22,9 @@ QStringList settingsOverrides(const QString& discRoot) {
   const QString atRoot = DiscPaths(discRoot)
                              .resolve(kRootSettingsFile)
                              .value_or(QDir(discRoot).absoluteFilePath(kRootSettingsFile));
-  return {config + QStringLiteral("/vokt/vokt.tmp"), atRoot};
+  // The reader's file is named for what it holds; the name it had before is still read.
+  return {config + QLatin1Char('/') + kReadersSettingsFile,
+          config + QLatin1Char('/') + kReadersOldSettingsFile, atRoot};
 #endif
 }
 

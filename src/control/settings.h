@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file and the stage control file, read once at start-up.
 
@@ -21,10 +22,15 @@ inline const QString kStageControlFile = QStringLiteral("Engine\\Control\\Ctr.tx
 // The settings file a disc may hold at its root, read in place of kSettingsFile.
 inline const QString kRootSettingsFile = QStringLiteral("vokt.tmp");
 
+// The reader's own settings file under $XDG_CONFIG_HOME (~/.config by default), and the name
+// it had before, still read where the new one is missing.
+inline const QString kReadersSettingsFile = QStringLiteral("vokt/settings.txt");
+inline const QString kReadersOldSettingsFile = QStringLiteral("vokt/vokt.tmp");
+
 // Where the settings may be overridden, searched in order before the disc's own
-// kSettingsFile. On Windows "c:\vokt.tmp" then "d:\vokt.tmp"; elsewhere the
-// reader's own file ($XDG_CONFIG_HOME/vokt/vokt.tmp, ~/.config by default), then vokt.tmp at
-// the disc root. Real paths; the disc root's file is resolved like every disc path.
+// kSettingsFile. On Windows "c:\vokt.tmp" then "d:\vokt.tmp"; elsewhere the reader's own
+// file (kReadersSettingsFile, then kReadersOldSettingsFile), then vokt.tmp at the disc root.
+// Real paths; the disc root's file is resolved like every disc path.
 QStringList settingsOverrides(const QString& discRoot);
 
 // Reads the settings into `cfig` (the first file found, never merged) and the stage control

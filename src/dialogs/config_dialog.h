@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings dialog: the music track or no music, the music's volume and the stage's
 // background. ConfigSteps holds the states of its controls and runs their handlers on the menu

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/credits_dialog.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QUrl>
 
+#include "app/access/accessible_areas.h"
 #include "base/picture/bitmap.h"
 #include "dialogs/close_on_escape.h"
 #include "dialogs/dialog_widgets.h"
@@ -66,6 +69,19 @@ CreditsDialog::CreditsDialog(Menu& m, CreditsLinks links, QWidget* parent)
     handle([this, button] { steps_.Image1MouseDown(button); });
   };
   image2_->onClick = [this] { handle([this] { steps_.Image2Click(); }); };
+  // What a screen reader says of the picture and its two links, by where they lead.
+  cimage_->setAccessibleName(QStringLiteral("Credits of the disc"));
+  image3_->setAccessibleName(QStringLiteral("Hidden credits"));
+  const auto site = [](const QString& address) {
+    const QString host = QUrl(address).host();
+    return host.isEmpty() ? address : host;
+  };
+  exposeAsButton(
+      image1_, QStringLiteral("Web site: %1").arg(site(steps_.links().CreditsLinkAddress)),
+      [this] { handle([this] { steps_.Image1MouseDown(Qt::LeftButton); }); }, QAccessible::Link);
+  exposeAsButton(
+      image2_, QStringLiteral("Music: %1").arg(site(steps_.links().MusicLinkAddress)),
+      [this] { handle([this] { steps_.Image2Click(); }); }, QAccessible::Link);
   sync();
   centreOnScreen(*this);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The credits dialog and the music-credits window: pictures with transparent hot areas that
 // open our web addresses. The credits dialog hides a second picture, revealed by a right or
@@ -37,6 +38,7 @@ class CreditsSteps {
   // The hidden credits are shown in place of the credits picture.
   bool revealed() const { return revealed_; }
   bool visible() const { return visible_; }
+  const CreditsLinks& links() const { return links_; }
   // The credits picture: the one stored with the program until the disc's own replaces it.
   const QImage& picture() const;
 

@@ -1,12 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/dialog_widgets.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 
 #include "base/picture/pixel_scale.h"
@@ -73,6 +78,35 @@ QLabel* passThroughPictureLabel(QWidget* parent, QRect place) {
   return label;
 }
 
+namespace {
+
+const char* const kSheetProperty = "voktSheet";
+const char* const kIndicatorProperty = "voktIndicator";
+
+// The check and radio indicators grow with the dialog's factor, as its lettering does: their
+// size at 1x as the style draws them, times the factor; at 1x they are left to the style.
+void scaleIndicator(QWidget& part, int scale) {
+  const bool radio = qobject_cast<QRadioButton*>(&part) != nullptr;
+  if (!radio && !qobject_cast<QCheckBox*>(&part)) return;
+  if (!part.property(kIndicatorProperty).isValid()) {
+    part.setProperty(kSheetProperty, part.styleSheet());
+    part.setProperty(kIndicatorProperty, part.style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth
+                                                                         : QStyle::PM_IndicatorWidth,
+                                                                   nullptr, &part));
+  }
+  const QString sheet = part.property(kSheetProperty).toString();
+  if (scale == 1) {
+    part.setStyleSheet(sheet);
+    return;
+  }
+  const int size = part.property(kIndicatorProperty).toInt() * scale;
+  part.setStyleSheet(sheet + QStringLiteral("\n%1::indicator { width: %2px; height: %2px; }")
+                                 .arg(QLatin1String(radio ? "QRadioButton" : "QCheckBox"))
+                                 .arg(size));
+}
+
+}  // namespace
+
 void scaleWindow(QWidget& window, int scale) {
   scale = std::max(1, scale);
   if (window.property(kScaleProperty).toInt() == scale) return;
@@ -100,6 +134,7 @@ void scaleWindow(QWidget& window, int scale) {
     else
       font.setPointSizeF(font.pointSizeF() * scale);
     part->setFont(font);
+    scaleIndicator(*part, scale);
   }
   if (!window.isVisible()) centreOnScreen(window);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the settings and credits dialogs share: the small lettering they were laid out for, a
 // place in the middle of the screen, and the transparent hot areas over their pictures.

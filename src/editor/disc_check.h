@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole-disc check for editors and tests: walks a disc root the way the menu reads it and
 // lists everything that would go wrong, so an issue can be fixed before it is pressed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The proof sheet of an issue: one self-contained HTML page that editors print and sign off.
 // For every feature its title and categories, its pictures as the stage shows them, its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files started from a disc image: the desktop can only open real files, so the file's folder
 // is copied out of the image into the reader's cache once, and the copy is opened. A program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The launcher window's logic, free of the window system: the opening timer on the main
 // window, where the window goes, which buttons a page shows, and what its buttons start.

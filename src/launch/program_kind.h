@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a launch target is, read from its first bytes rather than its name: a Windows program, a
 // DOS program, or anything else (a document, a picture, an archive, a page), which the desktop

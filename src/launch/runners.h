@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The runners that start the disc's programs on this system: Wine for Windows programs, DOSBox
 // for DOS programs. Each is a command template the reader may change in the program's own

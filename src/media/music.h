@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The background music: one of two tracks looped while the menu is in front, paused when the
 // program goes to the background or a movie opens, and picked up where it stopped. The sound

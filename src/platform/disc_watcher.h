@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Watches a disc on the file system while an editor works on it: every folder of a disc
 // folder and every file in them, or a disc image as one file, through the file system's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/live_clock.h"
 
 #include "base/scheduler.h"

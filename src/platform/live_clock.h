@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Feeds a scheduler from the real clock: sleeps until the next timer or frame falls due, then
 // advances the scheduler to the present. With nothing enabled it does not wake at all. It is

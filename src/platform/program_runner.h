@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting a program of the disc's through its runner: argv as given, never through a shell,
 // in the program's own folder (demos load their data from beside them), not waited for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's open action: a file opens in the program the desktop associates with it, an
 // address in the default browser or client.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's first seconds and its end: the splash, the main window's creation handler that
 // loads everything, the frame timer's activation and deactivation, closing. Window-system free,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loading every picture of the stage and the side panel, once, and giving every sprite its
 // first place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stage/frame_loop.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "stage/keyboard.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
+#include "window/movie_playback.h"
 #include "window/section_text.h"
 
 namespace vokt {
@@ -36,10 +38,12 @@ void keepFortyBefore(SpriteRec& first, const SpriteRec& second) {
   if (first.X + first.width() > second.X - 40) first.X = second.X - first.width() - 40;
 }
 
+}  // namespace
+
 // Step 2: what the pointer is over in the window. Done eight times over as the tabs and
 // buttons were always tested, so a button beats a tab and a higher tab a lower one; the tab
 // test has no right-hand bound.
-void findHoverTarget(Menu& m) {
+void FindHoverTarget(Menu& m) {
   const struct {
     const SpriteRec* sprite;
     int code;
@@ -52,6 +56,8 @@ void findHoverTarget(Menu& m) {
       if (button.sprite->contains(m.MouseX, m.MouseY)) m.HoverTarget = button.code;
   }
 }
+
+namespace {
 
 // A row wraps once it has wholly left the stage: gone at the left, it moves W plus its length
 // to the right, so its leftmost sprite stands just inside the right edge; gone at the right,
@@ -204,10 +210,12 @@ void DXTimerTimer(Menu& m) {
   // 2. Hover over the window's controls, at the places the previous frame stored.
   m.HoverFeature = -1;
   m.HoverTarget = -1;
-  if (!keyed)
-    findHoverTarget(m);
-  else if (m.keys.tab >= 0 && m.keys.tab < m.SectionMask.size() && m.SectionMask[m.keys.tab] == u'1')
-    m.HoverTarget = m.keys.tab;
+  if (!keyed) {
+    FindHoverTarget(m);
+  } else {
+    const std::vector<int> stops = WindowKeyStops(m);
+    if (std::find(stops.begin(), stops.end(), m.keys.tab) != stops.end()) m.HoverTarget = m.keys.tab;
+  }
 
   // 3. Thumbnails, background sprites and the window.
   auto moveAll = [&] {
@@ -280,6 +288,13 @@ void DXTimerTimer(Menu& m) {
     draw(stage, m.PlaySprite);
     draw(stage, m.RewSprite);
     draw(stage, m.FfwSprite);
+    // The keys' highlight on a movie button, which has no look of its own for it.
+    const SpriteRec* buttons[] = {&m.PlaySprite, &m.PauseSprite, &m.RewSprite, &m.FfwSprite};
+    const int code = m.keys.tab;
+    if (m.keys.active && m.WindowIn && code >= kHoverPlay && code <= kHoverFastForward) {
+      const SpriteRec& button = *buttons[code - kHoverPlay];
+      if (button.X >= 0) DrawKeyFrame(stage, QRect(button.X, button.Y, button.width(), button.height()));
+    }
   }
 
   // 5. Present.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stage's frame tick and the pointer handlers that feed it.
 
@@ -10,6 +11,8 @@ class Menu;
 
 void DXTimerTimer(Menu& m);                   // one frame
 void DXDrawMouseMove(Menu& m, int x, int y);  // the pointer moves over the stage
+// What of the window's controls lies under the pointer's stage position, into HoverTarget.
+void FindHoverTarget(Menu& m);
 void PointerLeftStage(Menu& m);  // over the window background, left bar, bottom bar or side panel
 void decelleratorTimer(Menu& m);
 void PlaceMovieButtons(Menu& m);

@@ -1,12 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stage/keyboard.h"
 
+#include <QImage>
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/picture/draw_area.h"
+#include "stage/frame_loop.h"
+#include "stage/item_names.h"
 #include "stage/menu_ports.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
 #include "window/feature_selection.h"
+#include "window/movie_playback.h"
 
 namespace vokt {
 
@@ -51,21 +57,34 @@ bool openThumbnail(Menu& m) {
   return true;
 }
 
+bool isWindowStop(const Menu& m, int stop) {
+  const std::vector<int> stops = WindowKeyStops(m);
+  return std::find(stops.begin(), stops.end(), stop) != stops.end();
+}
+
 bool moveTab(Menu& m, int step) {
-  if (!m.WindowIn || !m.SectionMask.contains(QLatin1Char('1'))) return false;
+  const std::vector<int> stops = WindowKeyStops(m);
+  if (stops.empty()) return false;
   KeyFocus& keys = m.keys;
-  int k = keys.active && tabShown(m, keys.tab) ? keys.tab : (step > 0 ? -1 : 8);
-  do {
-    k = (k + step + 9) % 9;  // 0..7 and one place past the ends, so the walk wraps around
-  } while (!tabShown(m, k));
-  keys.tab = k;
+  const int n = int(stops.size());
+  const auto at = std::find(stops.begin(), stops.end(), keys.tab);
+  const int i =
+      keys.active && at != stops.end() ? (int(at - stops.begin()) + step + n) % n : (step > 0 ? 0 : n - 1);
+  keys.tab = stops[std::size_t(i)];
   keys.active = true;
   return true;
 }
 
 bool openTab(Menu& m) {
-  if (!m.WindowIn || !m.keys.active || !tabShown(m, m.keys.tab)) return false;
-  press(m, -1, m.keys.tab);
+  KeyFocus& keys = m.keys;
+  if (!keys.active || !isWindowStop(m, keys.tab)) return false;
+  const int pressed = keys.tab;
+  press(m, -1, pressed);
+  // Play and pause share a place: the focus stays on that place as the pictures swap.
+  if (!isWindowStop(m, pressed)) {
+    const int other = pressed == kHoverPlay ? kHoverPause : pressed == kHoverPause ? kHoverPlay : -1;
+    if (isWindowStop(m, other)) keys.tab = other;
+  }
   return true;
 }
 
@@ -109,9 +128,7 @@ bool panelKey(Menu& m, int key) {
     case Qt::Key_Space: {
       if (items.isEmpty()) return true;
       const QString name = items.at(keys.panelItem);
-      // A click on the item's first row: the press stores where, the click acts on it.
-      DXDraw1MouseDown(m, int(m.screenlist.indexOf(name)) * 4);
-      DXDraw1Click(m);
+      PressPanelItem(m, keys.panelItem);
       // A header opened or closed moves what follows it; the focus stays on the header.
       keys.panelItem = std::max(0, int(PanelItems(m).indexOf(name)));
       m.PanelDirty = true;
@@ -128,6 +145,41 @@ bool panelKey(Menu& m, int key) {
 }
 
 }  // namespace
+
+void DrawKeyFrame(DrawArea& area, const QRect& frame) {
+  if (frame.isEmpty()) return;
+  QImage across(frame.width(), 1, QImage::Format_RGB32);
+  QImage down(1, frame.height(), QImage::Format_RGB32);
+  across.fill(0xFF000000u | kKeyFocusColour);
+  down.fill(0xFF000000u | kKeyFocusColour);
+  area.copy(across, frame.left(), frame.top());
+  area.copy(across, frame.left(), frame.bottom());
+  area.copy(down, frame.left(), frame.top());
+  area.copy(down, frame.right(), frame.top());
+}
+
+std::vector<int> WindowKeyStops(const Menu& m) {
+  std::vector<int> stops;
+  if (!m.WindowIn) return stops;
+  for (int k = 0; k < 8; ++k)
+    if (tabShown(m, k)) stops.push_back(k);
+  for (int code : ShownMovieButtons(m)) stops.push_back(code);
+  return stops;
+}
+
+void PointerPressTakesStageBack(Menu& m, int x, int y) {
+  KeyFocus& keys = m.keys;
+  if (!keys.active) return;
+  keys.active = false;
+  keys.tab = -1;
+  DXDrawMouseMove(m, x, y);
+  m.HoverFeature = -1;
+  m.HoverTarget = -1;
+  FindHoverTarget(m);
+  if (!m.ScrollerAway)
+    for (int i = 0; i < featureCount(m); ++i)
+      if (m.FeatureSprites[std::size_t(i)].contains(x, y)) m.HoverFeature = i;
+}
 
 int ThumbnailNearestMiddle(const Menu& m) {
   int best = -1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the menu's logic asks of the world outside it: music, the movie player, the launcher
 // window, the desktop's open action and the text panel's line layout. The program connects

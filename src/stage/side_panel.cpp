@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stage/side_panel.h"
 
 #include <QFont>
@@ -10,6 +11,7 @@
 #include "base/error_report.h"
 #include "control/control_list.h"
 #include "control/feature_file.h"
+#include "stage/keyboard.h"
 #include "stage/menu_ports.h"
 #include "stage/stage_state.h"
 #include "window/feature_selection.h"
@@ -24,7 +26,6 @@ namespace {
 constexpr const char* kEntryFontFamily = "DejaVu Sans Condensed";
 constexpr int kEntryFontPixels = 9;
 constexpr QRgb kEntryColour = 0xFFFFFF;
-constexpr QRgb kFocusColour = 0xFF8000;
 // Where the panel's background picture does not reach.
 constexpr QRgb kPanelBeyondPicture = 0x000000;
 
@@ -68,15 +69,7 @@ void drawKeyFocus(Menu& m) {
   const QString& name = items.at(std::clamp(m.keys.panelItem, 0, int(items.size()) - 1));
   const int first = int(m.screenlist.indexOf(name));
   const int last = int(m.screenlist.lastIndexOf(name));
-  const QRect frame(1, first * kRowHeight, kPanelWidth - 2, (last - first + 1) * kRowHeight);
-  QImage across(frame.width(), 1, QImage::Format_RGB32);
-  QImage down(1, frame.height(), QImage::Format_RGB32);
-  across.fill(0xFF000000u | kFocusColour);
-  down.fill(0xFF000000u | kFocusColour);
-  m.DXDraw1.copy(across, frame.left(), frame.top());
-  m.DXDraw1.copy(across, frame.left(), frame.bottom());
-  m.DXDraw1.copy(down, frame.left(), frame.top());
-  m.DXDraw1.copy(down, frame.right(), frame.top());
+  DrawKeyFrame(m.DXDraw1, QRect(1, first * kRowHeight, kPanelWidth - 2, (last - first + 1) * kRowHeight));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The category side panel: headers, open categories with their titles, the row map that
 // tells what a click hit.

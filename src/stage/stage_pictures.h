@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures the stage loads at start, each named once here: the loading reads them, the
 // disc check looks at every one, and the start-up decodes them ahead while the splash shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stage/stage_state.h"
 
 #include "base/error_report.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state of the menu scene: every sprite, picture list, surface, hidden line list, timer
 // and flag of the main window, under the names the rest of the program uses. It is plain

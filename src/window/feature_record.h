@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chosen feature's record: its values, section mask, frame and picture, and the opening
 // of its sections.

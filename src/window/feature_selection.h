@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a press on the stage means, and the requests and one-shot timers that call the feature
 // window in and send it out.

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/movie_playback.h"
+
+#include <utility>
 
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
@@ -77,6 +80,34 @@ void fastForwardPressed(Menu& m) {
 }
 
 }  // namespace
+
+std::vector<int> ShownMovieButtons(const Menu& m) {
+  std::vector<int> codes;
+  if (!m.HasAVMovie) return codes;
+  const std::pair<const SpriteRec*, int> buttons[] = {{&m.PlaySprite, kHoverPlay},
+                                                      {&m.PauseSprite, kHoverPause},
+                                                      {&m.RewSprite, kHoverRewind},
+                                                      {&m.FfwSprite, kHoverFastForward}};
+  for (const auto& [sprite, code] : buttons)
+    if (sprite->X >= 0) codes.push_back(code);
+  return codes;
+}
+
+QString MovieButtonName(int code) {
+  switch (code) {
+    case kHoverPlay:
+      return QStringLiteral("Play");
+    case kHoverPause:
+      return QStringLiteral("Pause");
+    case kHoverRewind:
+      // The button under the rewind picture stops the movie and closes it.
+      return QStringLiteral("Stop");
+    case kHoverFastForward:
+      return QStringLiteral("Fast forward");
+    default:
+      return {};
+  }
+}
 
 void OpenMovie(Menu& m, const QString& name) {
   // A movie that was playing is left stopped in the panel until the new one replaces it.

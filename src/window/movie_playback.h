@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Movies in the open feature window: opening one into the black panel over the feature
 // picture, closing it, the four buttons of the control bar and a click on the movie itself.
 // The player is reached through the menu's ports.
 
 #include <QString>
+#include <vector>
 
 namespace vokt {
 
@@ -17,6 +19,12 @@ constexpr int kHoverPlay = 100;
 constexpr int kHoverPause = 101;
 constexpr int kHoverRewind = 102;
 constexpr int kHoverFastForward = 103;
+
+// The control bar's buttons the window shows now (a sprite on the stage), in the bar's order
+// (play, pause, stop, forward); none without a movie in the window.
+std::vector<int> ShownMovieButtons(const Menu& m);
+// What a button does, as a screen reader says it: "Play", "Pause", "Stop", "Fast forward".
+QString MovieButtonName(int code);
 
 // Opens kMovieFolder + name and plays it in the panel; the music stops meanwhile. A name
 // of "*NONE" or a missing file opens nothing. A file that cannot be played is reported

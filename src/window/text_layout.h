@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the text panel under the window lays its lines out: its font and the width long lines
 // wrap at. The panel itself, the scroll-bar rule, the disc check and the proof sheet all use

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader hears on the sample disc: the drawn thumbnails, tabs, headers and
 // entries as named children of their drawing areas, the adverts by name, and the keyboard's
 // highlight as the focused child.
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QUrl>
 
 #include "app/main_window.h"
 #include "base/disc/disc_path.h"
@@ -98,13 +100,15 @@ TEST_F(SampleDisc, HeadersEntriesTabsAndAdvertsAreNamed) {
                                QStringLiteral("Xtras")};
   EXPECT_EQ(names(panel), headers);
 
-  // An open category adds its entries, by title, under its header.
+  // An open category adds its entries, by title, as the children of its header.
   ChoosePanelRow(m(), QStringLiteral("Demos"));
-  QStringList expected = {QStringLiteral("Demos")};
+  QStringList expected;
   for (const QString& entry : m().l[0]) expected << entry.mid(3);
-  expected << headers.mid(1);
   ASSERT_GT(m().l[0].size(), 0);
-  EXPECT_EQ(names(panel), expected);
+  EXPECT_EQ(names(panel), headers);
+  EXPECT_EQ(names(panel->child(0)), expected);
+  for (int i = 0; i < panel->child(0)->childCount(); ++i)
+    EXPECT_EQ(panel->child(0)->child(i)->parent(), panel->child(0)) << i;
 
   // A chosen feature's window adds its shown tabs, by section, after the thumbnails.
   ChoosePanelRow(m(), m().l[0].front());
@@ -126,6 +130,108 @@ TEST_F(SampleDisc, HeadersEntriesTabsAndAdvertsAreNamed) {
   EXPECT_EQ(adverts.size(), 3);
   for (const QString& advert : adverts)
     EXPECT_TRUE(advert.contains(QStringLiteral(": "))) << advert.toStdString();
+}
+
+QAccessibleActionInterface* actions(QAccessibleInterface* element) {
+  return element ? element->actionInterface() : nullptr;
+}
+
+// Every kind of element says what it is (role), what it is called (a clean name), what it
+// does (the press action, which does what a click does) and how it stands (expanded,
+// focused), with a description where one helps.
+TEST_F(SampleDisc, EveryKindOfElementHasItsRoleNameActionAndState) {
+  QAccessibleInterface* stage = QAccessible::queryAccessibleInterface(window->stage());
+  QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(window->sidePanel());
+  ASSERT_TRUE(stage && panel);
+  EXPECT_EQ(stage->role(), QAccessible::List);
+  EXPECT_EQ(panel->role(), QAccessible::Tree);
+
+  // A thumbnail: a button, its categories its description; pressing it opens its feature.
+  QAccessibleInterface* thumb = stage->child(0);
+  EXPECT_EQ(thumb->role(), QAccessible::Button);
+  EXPECT_FALSE(thumb->text(QAccessible::Description).isEmpty());
+  ASSERT_NE(actions(thumb), nullptr);
+  EXPECT_EQ(actions(thumb)->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+  // A header: a tree item that can open, closed at first; the press opens it.
+  QAccessibleInterface* demos = panel->child(0);
+  EXPECT_EQ(demos->role(), QAccessible::TreeItem);
+  EXPECT_EQ(demos->text(QAccessible::Name), QStringLiteral("Demos"));
+  EXPECT_TRUE(demos->state().expandable);
+  EXPECT_FALSE(demos->state().expanded);
+  ASSERT_NE(actions(demos), nullptr);
+  actions(demos)->doAction(QAccessibleActionInterface::pressAction());
+  demos = panel->child(0);
+  EXPECT_TRUE(demos->state().expanded);
+  ASSERT_GT(demos->childCount(), 0);
+
+  // An entry: a tree item under its header; the press opens its feature's window.
+  QAccessibleInterface* entry = demos->child(0);
+  EXPECT_EQ(entry->role(), QAccessible::TreeItem);
+  EXPECT_EQ(entry->text(QAccessible::Name), m().l[0].front().mid(3));
+  ASSERT_NE(actions(entry), nullptr);
+  actions(entry)->doAction(QAccessibleActionInterface::pressAction());
+  scheduler.advanceMs(3000);
+  ASSERT_TRUE(m().WindowIn);
+
+  // A tab: a page tab with the press; a movie button: a button named for what it does.
+  const int features = m().FeatureCount;
+  QAccessibleInterface* tab = stage->child(features);
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->role(), QAccessible::PageTab);
+  ASSERT_NE(actions(tab), nullptr);
+  EXPECT_EQ(actions(tab)->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  QStringList movieButtons;
+  for (int i = features; i < stage->childCount(); ++i)
+    if (stage->child(i)->role() == QAccessible::Button)
+      movieButtons << stage->child(i)->text(QAccessible::Name);
+  if (m().HasAVMovie) {
+    EXPECT_TRUE(movieButtons.contains(QStringLiteral("Stop"))) << movieButtons.join(u',').toStdString();
+    EXPECT_FALSE(movieButtons.contains(QStringLiteral("Rewind")));
+  }
+
+  // CREDITS and CONFIG: buttons with clean names and the press; so are the adverts, named
+  // by where they lead, never by a file's path.
+  int credits = 0;
+  int config = 0;
+  window->onCreditsClick = [&] { ++credits; };
+  window->onConfigClick = [&] { ++config; };
+  const struct {
+    QWidget* widget;
+    const char* name;
+    int* pressed;
+  } captions[] = {{window->creditsLabel(), "Credits", &credits}, {window->configLabel(), "Config", &config}};
+  for (const auto& caption : captions) {
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(caption.widget);
+    ASSERT_NE(button, nullptr) << caption.name;
+    EXPECT_EQ(button->role(), QAccessible::Button) << caption.name;
+    EXPECT_EQ(button->text(QAccessible::Name), QString::fromLatin1(caption.name));
+    ASSERT_NE(actions(button), nullptr) << caption.name;
+    EXPECT_EQ(actions(button)->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions(button)->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(*caption.pressed, 1) << caption.name;
+  }
+  for (std::size_t i = 2; i < window->bottomBarParts().size(); ++i) {
+    QAccessibleInterface* advert = QAccessible::queryAccessibleInterface(window->bottomBarParts()[i]);
+    ASSERT_NE(advert, nullptr);
+    EXPECT_EQ(advert->role(), QAccessible::Button);
+    const QString name = advert->text(QAccessible::Name);
+    EXPECT_TRUE(name.startsWith(QStringLiteral("Advert %1: ").arg(i - 1))) << name.toStdString();
+    EXPECT_FALSE(name.contains(u'/') || name.contains(u'\\') || name.contains(QLatin1String(".txt")))
+        << name.toStdString();
+    ASSERT_NE(actions(advert), nullptr);
+    // The press does what a click does: an address goes to the desktop's open action.
+    const QString links[] = {m().BannerLink1, m().BannerLink2, m().BannerLink3};
+    const QString& link = links[i - 2];
+    const qsizetype before = ports.calls.size();
+    actions(advert)->doAction(QAccessibleActionInterface::pressAction());
+    if (link.startsWith(QLatin1String("http"))) {
+      EXPECT_EQ(ports.calls.mid(before).filter(QStringLiteral("shellOpen")),
+                QStringList{QStringLiteral("shellOpen ") + link})
+          << name.toStdString();
+      EXPECT_EQ(name, QStringLiteral("Advert %1: %2").arg(i - 1).arg(QUrl(link).host()));
+    }
+  }
 }
 
 // A screen reader follows the focused child: it moves with the keys, on the stage and on

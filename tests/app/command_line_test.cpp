@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line, by running the built program as a user would, with no display.
 
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -22,13 +25,14 @@ struct Outcome {
 };
 
 // Runs the program with neither a display nor a chosen platform: what needs no window must
-// not ask for one.
-Outcome vokt(const QStringList& arguments, const QString& folder = {}) {
+// not ask for one. `unset` names further variables to leave out.
+Outcome vokt(const QStringList& arguments, const QString& folder = {}, const QStringList& unset = {}) {
   QProcess process;
   if (!folder.isEmpty()) process.setWorkingDirectory(folder);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
     env.remove(QString::fromLatin1(name));
+  for (const QString& name : unset) env.remove(name);
   process.setProcessEnvironment(env);
   process.start(QStringLiteral(VOKT_PROGRAM), arguments);
   if (!process.waitForFinished(30000)) {
@@ -39,10 +43,7 @@ Outcome vokt(const QStringList& arguments, const QString& folder = {}) {
   Outcome run;
   run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-  // The headless platform may remark on the environment; only our own lines count.
-  for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n')))
-    if (!line.startsWith(QLatin1String("QStandardPaths:"))) run.err += line + QLatin1Char('\n');
-  run.err.chop(1);
+  run.err = QString::fromLocal8Bit(process.readAllStandardError());
   return run;
 }
 
@@ -159,6 +160,45 @@ TEST(CommandLine, CheckOfTheSampleDiscFindsNoProblems) {
   lines.removeLast();
   for (const QString& line : lines)
     EXPECT_TRUE(line.contains(QLatin1String(": note: "))) << line.toStdString();
+}
+
+// A factor whose window would not fit the screen's free area comes down to the largest that
+// does, with a line saying so; one that fits is kept as asked.
+TEST(CommandLine, AScaleTooLargeForTheScreenIsBroughtDownAndSaidSo) {
+  const QSize scene(639, 482);
+  const struct {
+    int asked;
+    QSize available;
+    int used;
+  } cases[] = {
+      {3, {1280, 1024}, 2},  // 1917 x 1446 would stand off the screen
+      {2, {1280, 1024}, 2}, {1, {1280, 1024}, 1}, {4, {1920, 1080}, 2},
+      {3, {3840, 2160}, 3}, {2, {1024, 768}, 1},  {2, {600, 400}, 1},  // 1x is the least
+  };
+  for (const auto& c : cases) {
+    QString note;
+    EXPECT_EQ(windowScaleThatFits(c.asked, scene, c.available, &note), c.used) << c.asked;
+    EXPECT_EQ(note.isEmpty(), c.used == c.asked) << note.toStdString();
+  }
+  QString note;
+  (void)windowScaleThatFits(3, scene, {1280, 1024}, &note);
+  EXPECT_EQ(note, QStringLiteral(
+                      "vokt: --scale 3 makes a 1917 x 1446 window, larger than the screen's 1280 x 1024; "
+                      "using 2"));
+}
+
+// Run as root or outside a session there is no XDG_RUNTIME_DIR; the program provides the
+// private folder a session would, so its log holds only its own lines.
+TEST(CommandLine, WithoutASessionsRuntimeFolderTheLogHoldsOnlyTheProgramsLines) {
+  const Outcome run = vokt({QStringLiteral("--check"), kSampleDisc}, {}, {QStringLiteral("XDG_RUNTIME_DIR")});
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_EQ(run.err, QString()) << run.err.toStdString();
+  EXPECT_FALSE(run.out.contains(QLatin1String("XDG_RUNTIME_DIR"))) << run.out.toStdString();
+  const QFileInfo folder(QDir::tempPath() + QStringLiteral("/runtime-%1").arg(::getuid()));
+  const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+  if (folder.exists() && folder.ownerId() == ::getuid()) {
+    EXPECT_EQ(folder.permissions() & others, QFile::Permissions());
+  }
 }
 
 // The check reports the line at fault and fails; the disc named by the current folder when

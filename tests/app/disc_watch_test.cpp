@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu under --watch: a title, a thumbnail and a text changed on disk under the running
 // menu each reach the screen once the writes have settled (the watcher hears them through the
 // file system; the menu's scheduler is stepped through the settle time), the stage goes on

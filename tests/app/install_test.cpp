@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program installed as a packager installs it: `cmake --install` of this build into a
 // temporary prefix, the files checked where a desktop looks for them and validated by the
 // desktop's own tools; and the Debian package made of it. Checks whose tool is absent skip.
@@ -108,6 +109,22 @@ TEST_F(Installed, DesktopEntryIsValidAndOpensFolders) {
     EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
 }
 
+// The licence travels with the program: a machine-readable copyright file naming
+// GPL-3.0-or-later, and the same licence in the metadata software centres show.
+TEST_F(Installed, TheLicenceIsNamedWhereDistributionsLook) {
+  QFile copyright(path(QStringLiteral("share/doc/vokt/copyright")));
+  ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(copyright.readAll());
+  EXPECT_TRUE(text.startsWith(
+      QLatin1String("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")));
+  EXPECT_TRUE(text.contains(QLatin1String("\nLicense: GPL-3.0-or-later\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QLatin1String("/usr/share/common-licenses/GPL-3")));
+
+  QFile metadata(path(QStringLiteral("share/metainfo/vokt.metainfo.xml")));
+  ASSERT_TRUE(metadata.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(metadata.readAll().contains("<project_license>GPL-3.0-or-later</project_license>"));
+}
+
 TEST_F(Installed, MetadataIsValid) {
   const auto result = validate("appstreamcli", {QStringLiteral("validate"), QStringLiteral("--no-net"),
                                                 path(QStringLiteral("share/metainfo/vokt.metainfo.xml"))});
@@ -171,8 +188,32 @@ TEST(DebianPackage, DependsOnWhatTheProgramLinks) {
   const Ran contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb});
   for (const char* file :
        {"./usr/bin/vokt", "./usr/share/applications/vokt.desktop", "./usr/share/metainfo/vokt.metainfo.xml",
-        "./usr/share/man/man6/vokt.6", "./usr/share/icons/hicolor/256x256/apps/vokt.png"})
+        "./usr/share/man/man6/vokt.6.gz", "./usr/share/icons/hicolor/256x256/apps/vokt.png",
+        "./usr/share/doc/vokt/copyright", "./usr/share/doc/vokt/changelog.gz"})
     EXPECT_TRUE(contents.output.contains(QString::fromLatin1(file))) << file;
+
+  // A program with a private module and no public library: no maintainer scripts (CPack's
+  // ldconfig calls), and the section of what it is, not of the games it starts.
+  const Ran control = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-I"), deb});
+  for (const char* script : {"postinst", "postrm"})
+    EXPECT_FALSE(control.output.contains(QString::fromLatin1(script))) << control.output.toStdString();
+  const Ran section = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Section")});
+  EXPECT_EQ(section.output.trimmed(), QStringLiteral("misc"));
+}
+
+// The package passes lintian with neither errors nor warnings (scripts/check-package).
+TEST(DebianPackage, LintianFindsNothing) {
+  for (const char* tool : {"cpack", "lintian"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+      GTEST_SKIP() << tool << " is not installed";
+  QProcess check;
+  check.setProcessChannelMode(QProcess::MergedChannels);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("VOKT_BUILD_DIR"), kBuild);
+  check.setProcessEnvironment(env);
+  check.start(QStringLiteral(VOKT_SOURCE_DIR "/scripts/check-package"), {});
+  ASSERT_TRUE(check.waitForFinished(300000));
+  EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
 }
 
 }  // namespace

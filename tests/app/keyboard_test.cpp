@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road of a choice by keys alone, on the stepped program with its real main window and
 // launcher window: a highlight on the row, a feature opened, its tabs walked, a launcher
 // button started, the launcher and the window closed; the side panel by keys; less motion.
@@ -10,10 +11,15 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
-#include "app/launcher_window.h"
+#include "app/launcher/launcher_window.h"
 #include "app/main_window.h"
 #include "platform/screen/draw_area_widget.h"
 #include "program/program.h"
@@ -42,15 +48,16 @@ class Keys : public ::testing::Test {
  protected:
   void SetUp() override { start({}); }
 
-  void start(const QStringList& settings) {
+  // `featureKeys` adds keys to feature 1's file.
+  void start(const QStringList& settings, const QMap<QString, QString>& featureKeys = {}) {
     disc.makeMinimal(3);
     QStringList intro;
     for (int i = 1; i <= 12; ++i) intro << QStringLiteral("Line %1 of the introduction").arg(i);
-    disc.writeLines(QStringLiteral("Database/Control/featur1.txt"),
-                    FixtureDisc::featureLines(
-                        1, {{QStringLiteral("*Demo Path"), addresses(4)},
-                            {QStringLiteral("*StrategyGif"), QStringLiteral("guide,http://example.com/g")},
-                            {QStringLiteral("*FeatureTextBegin"), intro.join(QStringLiteral("\r\n"))}}));
+    QMap<QString, QString> keys = featureKeys;
+    keys.insert(QStringLiteral("*Demo Path"), addresses(4));
+    keys.insert(QStringLiteral("*StrategyGif"), QStringLiteral("guide,http://example.com/g"));
+    keys.insert(QStringLiteral("*FeatureTextBegin"), intro.join(QStringLiteral("\r\n")));
+    disc.writeLines(QStringLiteral("Database/Control/featur1.txt"), FixtureDisc::featureLines(1, keys));
     QStringList overrides;
     if (!settings.isEmpty()) {
       disc.writeLines(QStringLiteral("reader.tmp"), settings);
@@ -65,6 +72,7 @@ class Keys : public ::testing::Test {
     ports.window = launcher.get();
     window->setLauncher(launcher.get());
     window->show();
+    window->activateWindow();
     ASSERT_TRUE(errors.reports.isEmpty()) << errors.reports.join(QLatin1Char('\n')).toStdString();
   }
 
@@ -72,11 +80,14 @@ class Keys : public ::testing::Test {
   SpriteRec& thumb(int i) { return m().FeatureSprites[std::size_t(i)]; }
   int middleOf(int i) { return thumb(i).X + thumb(i).width() / 2; }
 
-  // A key as the reader presses it, to the window that has the focus.
+  // A key as the reader presses and lets go of it, to the widget the focus is on (the active
+  // window's own when none of its widgets has it), as the window system hands it on.
   void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = launcher->isVisible() ? static_cast<QWidget*>(launcher.get()) : window.get();
-    QKeyEvent event(QEvent::KeyPress, k, modifiers);
-    QApplication::sendEvent(target, &event);
+    QApplication::processEvents();  // the window system's activations, as a window opens or closes
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr) << "no window has the keys";
+    QTest::keyClick(target, Qt::Key(k), modifiers);
   }
   void frames(int n) {
     scheduler.stepFrames(n);
@@ -189,9 +200,12 @@ TEST_F(Keys, TheRoadOfAChoice) {
     int key;
     int button;  // chosen afterwards
     int page;
-    const char* opened;  // what the key started, or nothing
-  } launch[] = {{Qt::Key_Down, 1, 0, nullptr},
+    const char* opened;                                                    // what the key started, or nothing
+  } launch[] = {{Qt::Key_Return, 1, 0, "shellOpen http://example.com/1"},  // the first is highlighted
                 {Qt::Key_Down, 2, 0, nullptr},
+                {Qt::Key_Down, 3, 0, nullptr},
+                {Qt::Key_Return, 3, 0, "shellOpen http://example.com/3"},
+                {Qt::Key_Up, 2, 0, nullptr},
                 {Qt::Key_Return, 2, 0, "shellOpen http://example.com/2"},
                 {Qt::Key_Up, 1, 0, nullptr},
                 {Qt::Key_Up, 3, 0, nullptr},
@@ -228,6 +242,175 @@ TEST_F(Keys, TheRoadOfAChoice) {
   EXPECT_LT(m().WindowSprite.X, -m().WindowSprite.width());
   EXPECT_EQ(m().HoverFeature, 1);
   EXPECT_TRUE(errors.reports.isEmpty());
+}
+
+// Every part of the menu by real key presses to the focused widget alone: every feature
+// opened and closed, every tab, every launcher button on both pages, the movie's buttons,
+// the side panel (the sections), CREDITS, CONFIG and the three adverts.
+class EveryPart : public Keys {
+ protected:
+  void SetUp() override {
+    disc.write(QStringLiteral("Database/Video/show.avi"), QStringLiteral("a movie"));
+    disc.write(QStringLiteral("Database/Video/feat.avi"), QStringLiteral("a movie"));
+    start({}, {{QStringLiteral("*FeatureMovie"), QStringLiteral("feat.avi")},
+               {QStringLiteral("*AVMoviePath"), QStringLiteral("show.avi")}});
+    window->onCreditsClick = [this] { ++credits; };
+    window->onConfigClick = [this] { ++config; };
+  }
+  QStringList callsOf(const std::function<void()>& keys, const QString& kind) {
+    const qsizetype before = ports.calls.size();
+    keys();
+    return ports.calls.mid(before).filter(kind);
+  }
+  void untilClosed() {
+    for (int n = 0; n < 400 && m().WindowSprite.X > -m().WindowSprite.width(); ++n) frames(1);
+    ASSERT_LE(m().WindowSprite.X, -m().WindowSprite.width());
+    for (int n = 0; n < 400 && m().ScrollerAway; ++n) frames(1);
+  }
+  int credits = 0;
+  int config = 0;
+};
+
+TEST_F(EveryPart, ByKeysThroughTheFocusAlone) {
+  // Every feature: highlighted, opened, closed.
+  for (int i = 0; i < 3; ++i) {
+    key(Qt::Key_Right);
+    const int chosen = m().keys.thumbnail;
+    key(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(untilOpen());
+    EXPECT_EQ(m().fbox.at(1), QStringLiteral("Feature %1").arg(chosen)) << chosen;
+    key(Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(untilClosed());
+    EXPECT_FALSE(m().WindowIn);
+  }
+
+  // Feature 1 again: Tab reaches every shown tab, then the movie's buttons.
+  while (m().keys.thumbnail != 1) key(Qt::Key_Right);
+  key(Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(untilOpen());
+  const std::vector<int> stops = WindowKeyStops(m());
+  std::vector<int> walked;
+  for (std::size_t n = 0; n < stops.size(); ++n) {
+    key(Qt::Key_Tab);
+    walked.push_back(m().keys.tab);
+  }
+  EXPECT_EQ(walked, stops);
+  ASSERT_GE(stops.size(), 5u);
+  EXPECT_EQ(std::vector<int>(stops.end() - 3, stops.end()), (std::vector<int>{100, 102, 103}))
+      << "play, stop and fast forward follow the tabs";
+
+  // The demos' launcher: every button of both pages starts its entry by Return.
+  while (m().keys.tab != 0) key(Qt::Key_Tab);
+  key(Qt::Key_Return);
+  ms(100);
+  ASSERT_TRUE(launcher->showing());
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(launcher->launchButton(1)))
+      << "the first button is lit";
+  QStringList started;
+  for (int page = 0; page < 2; ++page) {
+    const int buttons = page == 0 ? 3 : 1;
+    for (int b = 1; b <= buttons; ++b) {
+      EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(launcher->launchButton(b))) << page << b;
+      started += callsOf([&] { key(Qt::Key_Return); }, QStringLiteral("shellOpen"));
+      if (b < buttons) key(Qt::Key_Down);
+    }
+    if (page == 0) key(Qt::Key_PageDown);
+  }
+  EXPECT_EQ(started, (QStringList{QStringLiteral("shellOpen http://example.com/1"),
+                                  QStringLiteral("shellOpen http://example.com/2"),
+                                  QStringLiteral("shellOpen http://example.com/3"),
+                                  QStringLiteral("shellOpen http://example.com/4")}));
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(launcher->showing());
+
+  // The movie's buttons: play opens the feature movie, pause and play again, fast forward,
+  // stop closes it.
+  while (m().keys.tab != 100) key(Qt::Key_Tab);
+  EXPECT_FALSE(callsOf([&] { key(Qt::Key_Return); }, QStringLiteral("openMovieFile")).isEmpty());
+  EXPECT_TRUE(m().MovieOpen);
+  EXPECT_EQ(m().keys.tab, 101) << "the focus stays on the place of play, now pause";
+  EXPECT_FALSE(callsOf([&] { key(Qt::Key_Space); }, QStringLiteral("pauseMovie")).isEmpty());
+  EXPECT_EQ(m().keys.tab, 100);
+  EXPECT_FALSE(callsOf([&] { key(Qt::Key_Space); }, QStringLiteral("playMovie")).isEmpty());
+  while (m().keys.tab != 103) key(Qt::Key_Tab);
+  frames(1);
+  // The focused button is framed in the keys' colour.
+  const SpriteRec& forward = m().FfwSprite;
+  EXPECT_EQ(m().DXDraw.front().pixel(forward.X, forward.Y) & 0xFFFFFFu, kKeyFocusColour);
+  EXPECT_EQ(
+      m().DXDraw.front().pixel(forward.X + forward.width() - 1, forward.Y + forward.height() - 1) & 0xFFFFFFu,
+      kKeyFocusColour);
+  EXPECT_FALSE(callsOf([&] { key(Qt::Key_Return); }, QStringLiteral("stepMovie")).isEmpty());
+  while (m().keys.tab != 102) key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_FALSE(callsOf([&] { key(Qt::Key_Return); }, QStringLiteral("stopMovie")).isEmpty());
+  EXPECT_FALSE(m().MovieOpen);
+  key(Qt::Key_Escape);
+  ASSERT_NO_FATAL_FAILURE(untilClosed());
+
+  // F6: the side panel (the sections), where Return opens a header.
+  key(Qt::Key_F6);
+  EXPECT_TRUE(m().keys.panel);
+  const qsizetype before = PanelItems(m()).size();
+  key(Qt::Key_Return);
+  EXPECT_NE(PanelItems(m()).size(), before) << "the first header opened or closed";
+
+  // F6 again: the bottom bar, CREDITS first, its highlight shown; Right walks on.
+  key(Qt::Key_F6);
+  EXPECT_FALSE(m().keys.panel);
+  const std::vector<QWidget*>& bar = window->bottomBarParts();
+  ASSERT_EQ(bar.size(), 5u);
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->creditsLabel()));
+  EXPECT_TRUE(window->focusRing()->isVisible());
+  EXPECT_TRUE(window->focusRing()->geometry().contains(window->creditsLabel()->geometry()));
+  key(Qt::Key_Return);
+  EXPECT_EQ(credits, 1);
+  key(Qt::Key_Right);
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->configLabel()));
+  key(Qt::Key_Space);
+  EXPECT_EQ(config, 1);
+  for (int advert = 0; advert < 3; ++advert) {
+    key(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), bar[std::size_t(2 + advert)]);
+    EXPECT_EQ(callsOf([&] { key(Qt::Key_Return); }, QStringLiteral("shellOpen")),
+              QStringList{QStringLiteral("shellOpen http://example.org/")})
+        << advert;
+  }
+  key(Qt::Key_Right);
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->creditsLabel()))
+      << "round to the first";
+
+  // F6 once more: back on the stage, where the arrows walk the row again.
+  key(Qt::Key_F6);
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window.get()));
+  EXPECT_FALSE(window->focusRing()->isVisible());
+  const int thumbnail = m().keys.thumbnail;
+  key(Qt::Key_Right);
+  EXPECT_NE(m().keys.thumbnail, thumbnail);
+  EXPECT_TRUE(errors.reports.isEmpty()) << errors.reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// With the pointer resting on one tab, a Tab onto another and then a press: the press acts
+// on what lies under the pointer, not on the keyboard's highlight.
+TEST_F(Keys, APressActsOnWhatIsUnderThePointerNotOnTheKeys) {
+  key(Qt::Key_Right);
+  while (m().keys.thumbnail != 1) key(Qt::Key_Right);
+  key(Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(untilOpen());
+  const SpriteRec& tab5 = m().TabSprites[5];
+  const QPoint onTab5(tab5.X + 2, tab5.Y + tab5.height() / 2);
+  DXDrawMouseMove(m(), onTab5.x(), onTab5.y());
+  frames(1);
+  key(Qt::Key_Tab);
+  frames(1);
+  ASSERT_EQ(m().keys.tab, 0);
+  ASSERT_EQ(m().HoverTarget, 0) << "the keys' highlight stands in for the pointer";
+  ASSERT_TRUE(window->stage()->onMouseDown);
+  window->stage()->onMouseDown(Qt::LeftButton, onTab5.x(), onTab5.y());
+  window->stage()->onClick();
+  EXPECT_EQ(m().maps.caption, QStringLiteral("Strategy Launcher.")) << "the tab under the pointer opened";
+  EXPECT_FALSE(m().textbox2.lines == QStringList{QStringLiteral("Demo text 1")});
+  EXPECT_FALSE(m().keys.active);
 }
 
 TEST_F(Keys, LeftAndRightWalkTheRowRound) {

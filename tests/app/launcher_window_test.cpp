@@ -1,4 +1,5 @@
-#include "app/launcher_window.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/launcher/launcher_window.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
+#include "base/picture/pixel_scale.h"
 #include "base/scheduler.h"
 #include "launch/launcher.h"
 #include "stage/menu_ports.h"
@@ -141,7 +143,7 @@ TEST(Launcher, ShownLargerLiesOverThePictureShownLarger) {
   EXPECT_EQ(f.window.geometry(),
             QRect(QPoint(100 + 30 + (121 + 40 + 8) * 2, 50 + 20 + (31 + 7) * 2), QSize(640, 480)));
   EXPECT_EQ(f.window.launchButton(1)->geometry(), QRect(16, 64, 590, 114));
-  EXPECT_EQ(f.window.moreButton()->geometry(), QRect(448, 432, 150, 34));
+  EXPECT_EQ(f.window.moreButton()->geometry(), QRect(448, 406, 150, 34));
   f.window.moreButton()->click();
   EXPECT_EQ(f.window.launchButton(3)->geometry(), QRect(16, 288, 590, 114));
   EXPECT_EQ(f.window.launchButton(1)->iconSize(), QSize(102, 102));
@@ -151,6 +153,31 @@ TEST(Launcher, ShownLargerLiesOverThePictureShownLarger) {
   f.window.setScale(1, QPoint());
   EXPECT_EQ(f.window.geometry(), QRect(QPoint(100 + 121 + 40 + 8, 50 + 31 + 7), QSize(320, 240)));
   EXPECT_EQ(f.window.launchButton(3)->geometry(), QRect(8, 144, 295, 57));
+}
+
+// MORE and BACK leave the sample disc's hint line ("Click a file to start it. Press the stage
+// to close.") showing, and the last entry button too, at every factor.
+TEST(Launcher, MoreAndBackLeaveTheHintLineAndTheButtonsShowing) {
+  const QImage background(QStringLiteral(VOKT_SOURCE_DIR "/disc/Engine/Images/shellbg.bmp"));
+  ASSERT_FALSE(background.isNull());
+  // The hint's light blue lettering, in the picture's lower part.
+  QRect hint;
+  for (int y = background.height() / 2; y < background.height(); ++y)
+    for (int x = 0; x < background.width(); ++x)
+      if (qBlue(background.pixel(x, y)) > 120 &&
+          qBlue(background.pixel(x, y)) - qRed(background.pixel(x, y)) > 40)
+        hint |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(hint.isEmpty()) << "the sample disc's launcher carries its hint line";
+  LauncherFixture f;
+  f.entries(7, 7);
+  for (const int scale : {1, 2, 3}) {
+    f.window.setScale(scale, QPoint());
+    for (QPushButton* button : {f.window.moreButton(), f.window.backButton()}) {
+      const QRect at = button->geometry();
+      EXPECT_FALSE(at.intersects(shownRect(hint, scale))) << button->text().toStdString() << " x" << scale;
+      EXPECT_FALSE(at.intersects(f.window.launchButton(3)->geometry())) << button->text().toStdString();
+    }
+  }
 }
 
 TEST(Launcher, WithoutAWindowToShowTheStageRunsOn) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's own widgets: its adverts animate only while the window can be seen; a
 // banner slot opens its link at a left click on it, once for a double click, and not at
 // another button or a press dragged off the slot; a double click on a side-panel header opens
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -170,9 +172,15 @@ TEST(MainWindow, ShownLargerEveryPartAndThePointerKeepTheirPlaces) {
                                                     {"config", window.configLabel()}};
   std::vector<QRect> at1x;
   for (const auto& part : parts) at1x.push_back(part.second->geometry());
+  const int creditsAt1x = QFontInfo(window.creditsLabel()->font()).pixelSize();
+  const int configAt1x = QFontInfo(window.configLabel()->font()).pixelSize();
   for (const int scale : {2, 3, 1}) {
     window.setWindowScale(scale);
     window.sync();
+    // CREDITS and CONFIG are lettered as many times larger, as shown.
+    EXPECT_EQ(QFontInfo(window.creditsLabel()->font()).pixelSize(), creditsAt1x * scale) << scale;
+    EXPECT_EQ(QFontInfo(window.configLabel()->font()).pixelSize(), configAt1x * scale) << scale;
+    EXPECT_EQ(window.creditsLabel()->fontInfo().pixelSize(), creditsAt1x * scale) << "as drawn, x" << scale;
     EXPECT_EQ(window.size(), QSize(639, 482) * scale) << scale;
     for (std::size_t i = 0; i < std::size(parts); ++i)
       EXPECT_EQ(parts[i].second->geometry(), QRect(at1x[i].topLeft() * scale, at1x[i].size() * scale))

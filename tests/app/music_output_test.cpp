@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music through whatever sound server there is. With one (CI starts a private server with
 // a null sink), the sample disc's track reaches the sink, and a stop and a resume carry the
 // position on. With none, nothing plays, nothing waits and the menu's steps still run. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disc's programs started through their runners, and documents through the desktop, as the
 // program's ports do it: runners on a private PATH that record what they were given, and one
 // real DOSBox (and Wine, where installed) running a program of the test's own making.
@@ -19,7 +20,7 @@
 #include <future>
 
 #include "app/app_ports.h"
-#include "app/copy_progress.h"
+#include "app/launcher/copy_progress.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
 #include "base/scheduler.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash hands over at a left click on its picture, as everywhere else: not at the release
 // of another button, nor of a press dragged off the picture.
 #include "app/splash_window.h"
@@ -55,6 +56,14 @@ TEST(SplashWindow, CarriesThePictureItWouldDraw) {
   EXPECT_TRUE(splashPictureFromPixels(pixels.left(pixels.size() - 4)).isNull());
   EXPECT_TRUE(splashPictureFromPixels(pixels + QByteArray(4, 0)).isNull());
   EXPECT_TRUE(splashPictureFromPixels(QByteArray()).isNull());
+}
+
+// The program stands on the task bar once, by its main window: the splash is of the kind
+// window managers keep off it.
+TEST(SplashWindow, StandsOffTheTaskBar) {
+  SplashWindow splash(SplashWindow::picture());
+  EXPECT_EQ(splash.windowType(), Qt::SplashScreen);
+  EXPECT_TRUE(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 // A close before the program has wired the splash is kept, so the program still ends; its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text panel's lines as the scroll-bar rule, the disc check and the proof sheet count
 // them are the lines the panel itself shows: lines break between words, and a word wider than
 // the panel breaks anywhere.

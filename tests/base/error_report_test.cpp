@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Integer conversion as the control files need it, the error texts, and the handler guard.
 #include "base/error_report.h"
 

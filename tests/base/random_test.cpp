@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one generator: its sequence from seed 0 fixes every start-up layout, so it is pinned
 // value by value.
 #include "base/random.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scheduler on a stepped clock: interval timers fire at their exact times, the frame timer
 // ticks once per period while enabled and active, and live feeding never bursts.
 #include "base/scheduler.h"

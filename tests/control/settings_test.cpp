@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/settings.h"
 
 #include <gtest/gtest.h>
@@ -139,15 +140,17 @@ TEST(LoadControlFiles, AHugeValueIsQuotedShortInItsMessage) {
   EXPECT_FALSE(t.program->created);
 }
 
+// The reader's file by its name, then by the name it had before, then the disc root's.
 TEST(SettingsOverrides, ReadersFileThenDiscRoot) {
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   FixtureDisc disc;
   disc.write(QStringLiteral("VOKT.TMP"), QStringLiteral("*CDMUSIC\nyes\n"));
   const QStringList paths = settingsOverrides(disc.root());
-  ASSERT_EQ(paths.size(), 2);
-  EXPECT_EQ(paths[0], config.path() + QStringLiteral("/vokt/vokt.tmp"));
-  EXPECT_TRUE(paths[1].endsWith(QStringLiteral("/VOKT.TMP")));
+  ASSERT_EQ(paths.size(), 3);
+  EXPECT_EQ(paths[0], config.path() + QStringLiteral("/vokt/settings.txt"));
+  EXPECT_EQ(paths[1], config.path() + QStringLiteral("/vokt/vokt.tmp"));
+  EXPECT_TRUE(paths[2].endsWith(QStringLiteral("/VOKT.TMP")));
   qunsetenv("XDG_CONFIG_HOME");
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/config_dialog.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "base/program_volume.h"
+#include "dialogs/dialog_widgets.h"
 #include "support/test_program.h"
 
 namespace vokt::test {
@@ -254,6 +258,30 @@ TEST(ConfigDialog, MusicOffHoldsThroughAMovieAndTheBackground) {
 
 // The dialog on screen: its size, every control at its place with its caption, and the
 // reader's actions reaching the steps.
+// Shown larger, the radio and check indicators grow with the lettering beside them; at 1x
+// they are as the style draws them.
+TEST(ConfigDialog, IndicatorsGrowWithTheFactor) {
+  Fixture f;
+  ConfigDialog dialog(f.m(), f.volume);
+  QRadioButton* radio = dialog.musicButton(MusicChoice::Off);
+  QCheckBox* check = dialog.removeBackgroundBox();
+  ASSERT_TRUE(radio && check);
+  const auto indicator = [](QAbstractButton* button, QStyle::SubElement element) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(element, &option, button).size();
+  };
+  const QSize radioAt1x = indicator(radio, QStyle::SE_RadioButtonIndicator);
+  const QSize checkAt1x = indicator(check, QStyle::SE_CheckBoxIndicator);
+  ASSERT_GT(radioAt1x.width(), 0);
+  for (const int scale : {2, 3, 1}) {
+    scaleWindow(dialog, scale);
+    EXPECT_EQ(indicator(radio, QStyle::SE_RadioButtonIndicator), radioAt1x * scale) << scale;
+    EXPECT_EQ(indicator(check, QStyle::SE_CheckBoxIndicator), checkAt1x * scale) << scale;
+  }
+}
+
 TEST(ConfigDialog, WidgetsAtTheirPlaces) {
   Fixture f;
   f.volume.wave = {40000, 20000};

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/credits_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -89,6 +91,38 @@ TEST(CreditsDialog, FirstHotAreaByButton) {
     EXPECT_EQ(dialog.windowTitle(), c.revealed ? QStringLiteral("Secret easter egg credits")
                                                : QStringLiteral("Tessaly Disc Credits"));
     EXPECT_EQ(f.t->ports.calls, c.calls);
+  }
+}
+
+// A screen reader hears the credits picture by name and its two hot areas as links named by
+// where they lead; a link's press opens it, as a click does.
+TEST(CreditsDialog, ThePictureAndItsLinksAreNamed) {
+  Fixture f;
+  CreditsDialog dialog(f.t->m, kLinks);
+  dialog.Label2Click();
+  QAccessibleInterface* whole = QAccessible::queryAccessibleInterface(&dialog);
+  ASSERT_NE(whole, nullptr);
+  QStringList named;
+  for (int i = 0; i < whole->childCount(); ++i)
+    if (whole->child(i)->role() == QAccessible::Graphic || whole->child(i)->role() == QAccessible::StaticText)
+      named << whole->child(i)->text(QAccessible::Name);
+  EXPECT_TRUE(named.contains(QStringLiteral("Credits of the disc"))) << named.join(u',').toStdString();
+
+  const struct {
+    QWidget* area;
+    const char* name;
+    QString opened;
+  } links[] = {{dialog.image1(), "Web site: credits.example", kOpenCredits},
+               {dialog.image2(), "Music: music.example", kOpenMusic}};
+  for (const auto& link : links) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(link.area);
+    ASSERT_NE(iface, nullptr) << link.name;
+    EXPECT_EQ(iface->role(), QAccessible::Link) << link.name;
+    EXPECT_EQ(iface->text(QAccessible::Name), QString::fromLatin1(link.name));
+    ASSERT_NE(iface->actionInterface(), nullptr) << link.name;
+    f.t->ports.calls.clear();
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(f.t->ports.calls, QStringList{link.opened}) << link.name;
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample disc passes the whole-disc check, and each kind of damage to a copy of it is
 // reported with the line an editor would need to find it.
 

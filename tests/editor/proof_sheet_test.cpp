@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The proof sheet: every feature of the sample disc, the disc's own texts shown as text, each
 // problem at its feature, and a page a real browser draws with the thumbnails in it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three banner files on any bytes: each slot gets a GIF and a link or the loading reports
 // one error; a click opens at most the slot's own link, under the disc root when it is a file.
 // Input: gban1.txt, NUL, gban2.txt, NUL, gban3.txt.

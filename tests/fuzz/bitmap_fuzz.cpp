@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture decoder on any bytes: a picture or a refusal, never a crash or a read past the
 // input; no picture larger than the decoder allows, and every decoded byte given back to the
 // budget once the picture is gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Control files and their lookups on any bytes: lines never hold a line end, a key is found
 // only on a line equal to it, and every failure is one of the messages a handler reports.
 // Input: the file, NUL, a key.

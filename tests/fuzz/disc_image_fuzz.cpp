@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image reader on any bytes, as an image and as a cue sheet: a refusal with a reason, or a
 // tree whose every name is a plain name and whose every file reads within itself; never a
 // crash, a hang or a read past what was asked.

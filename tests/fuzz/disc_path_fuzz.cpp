@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any disc path: what it resolves to lies under the disc root and exists; a file reads, and
 // anything else fails with the one message naming the path as written. Input: the path (UTF-8).
 #include <QFileInfo>

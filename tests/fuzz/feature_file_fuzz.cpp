@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A feature file on any bytes, through everything that reads one: the catalogue scan, the
 // chosen feature's record, every section by tab and by the tab timer, every launcher page and
 // every launch button. Nothing opened may lie outside the disc root, and a target reaches the

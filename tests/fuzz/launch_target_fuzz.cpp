@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any launch target: an address opens as written, anything else as a file under Exes/ of the
 // disc or not at all; never a file outside the disc root, never more than one name per launch.
 // Input: the target (UTF-8).

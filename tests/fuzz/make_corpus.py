@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed corpus of every fuzz target into corpus/<target>/: small pictures of every
 BMP layout the decoder reads, and control, feature, banner and settings files taken from the
 sample disc (disc/). Run again after changing it; the seeds are committed."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie reader on any bytes: it opens with a reason or plays, and whatever it plays comes
 // out as pictures that fit the panel and whole 16-bit sound frames; never a crash, a hang or a
 // read past what it was given.

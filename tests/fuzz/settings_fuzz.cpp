@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings and the stage control file on any bytes: the loading either sets every value
 // from them or reports one error, and never leaves more features than the stage has room for.
 // Input: the reader's override (none when empty), NUL, Engine\Control\Default.txt, NUL,

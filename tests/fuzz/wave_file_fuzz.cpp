@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wave reader on any bytes: a track or a refusal, never a crash, a hang or a read past
 // what it was given. A track it accepts has a shape an output can play, reads no more frames
 // than asked, and seeks only where its header allows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files started from a disc image are copied out with their folder, once, and nothing is
 // ever written outside the image's copy folder, whatever names and links the image holds.
 #include "launch/image_copy.h"

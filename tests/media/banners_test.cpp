@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picking the banner adverts: the entry count, the pick that never reaches the last entry, the
 // lookup that falls back to the first two lines, and the order of the generator's draws.
 #include "media/banners.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu's music steps on the stepped clock, with the recording player standing in for the
 // sound system: when the music starts, from which byte position, and when it keeps still.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disc watcher on real files: a change is heard through the file system's notification,
 // the reload waits until the writes have settled on the stepped scheduler, and a file or
 // folder that appears later, or is saved by renaming over the old one, is watched as well.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live clock on a time source the test steps by hand: timers enabled from an event count
 // from that event's moment, however long the clock was idle before, and the next wake-up is
 // planned for when they fall due.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program on a disc image behaves as on the folder the image was made from: the same
 // loading, the same stage and side panel, the same road of a choice, the same movie and launch
 // calls (the image's names in place of the folder's).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the stage's pictures and the first layout: the fixed and random placement rules with
 // the generator's draws in their order, transparency by name, by corner and by list, and the
 // loading stopping at the first picture that cannot be read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stage composes only what changed. After every frame of a reader's road (the row drifting
 // and wrapping both ways, hover swapping looks, a choice dropping the row and sliding the
 // window in, tabs and captions changing, the grid switched off and on, the feature picture

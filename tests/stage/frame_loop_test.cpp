@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame tick: speed from the pointer, the row wrapping round, dropping away and coming
 // back, hover, the window sliding in and out, the tabs, the decelerator, and one composed frame
 // checked pixel by pixel.

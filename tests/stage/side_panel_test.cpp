@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The category side panel: where headers and titles go, the row map that tells what a click
 // hit, and what a click on a header, an empty row or a title does.
 #include "stage/side_panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of the stage's pictures is what the loading reads: each listed picture missing stops
 // the loading at that file, a disc without any other picture loads whole, and the start-up's
 // prefetch picks the same files by their names on the disc.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Disc images made from a folder for tests: ISO 9660 images written by xorriso, and raw
 // images with their cue sheets made here from a cooked one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The event loop run for real time, for tests of what works on its own threads and timers (the
 // sound output, the movie player): briefly asleep between passes, as the program is.

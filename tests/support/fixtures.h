@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The test files written by others, kept beside the project (../shared/fixtures). A test that
 // needs them skips with a word where they are missing, except where VOKT_REQUIRE_FIXTURES is

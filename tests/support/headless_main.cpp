@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test programs of the base and the menu run with a QGuiApplication on the headless
 // platform: fonts and pictures behave as in the program, and nothing of widgets, sound or
 // movies is linked in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mouse events delivered to a widget as the window system delivers them, through its event
 // filters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu's ports and its music player as tests see them: every call recorded as a line.
 

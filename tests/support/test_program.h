@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program started on a disc with recording ports, a recording error sink and a stepped
 // clock.

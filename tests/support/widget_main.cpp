@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test programs of windows, devices and the editors' tools run with a QApplication on the
 // headless platform, so widgets, fonts and pictures behave as in the program without a display
 // (a test that needs a real display runs itself again on one, naming its platform in

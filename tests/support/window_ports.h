@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recording ports whose launcher is the real launcher window.
 
-#include "app/launcher_window.h"
+#include "app/launcher/launcher_window.h"
 #include "stage/menu_ports.h"
 #include "support/recording_ports.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chosen feature's record: its values and section mask, the window frame, the feature
 // picture, the introduction filled in ahead, and the opening of each section.
 #include "window/feature_record.h"

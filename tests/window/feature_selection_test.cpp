@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road of one choice, run on the real program frame by frame and timer by timer: a press
 // on a drifting thumbnail or a title on the side panel, the thumbnails falling away, the
 // window coming in and coming to rest, its text panel, its sections, and its leaving.

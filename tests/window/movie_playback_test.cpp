@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Movies in the feature window, on the real program with a stepped clock and the recording
 // player: the control bar's buttons pressed where they are drawn, the movie sections, a click
 // on the movie, the music's pause and return, a file that cannot be played, and the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text panel under the window: which block a request shows, when the panel steps aside,
 // and when it needs a scroll bar.
 #include "window/section_text.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drawing helpers: metal, bevels, gradients, lettering and noise, all from seeded generators."""
 
 import math

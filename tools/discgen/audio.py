@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Music and movie soundtracks, synthesised.
 
 The music tracks are rendered on a circle: every note's tail that runs past the end of the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Saving pictures as the BMP files the menu reads, with colour keys that stay exact.
 
 A picture is drawn in RGB together with a mask of the pixels that must show the colour key.

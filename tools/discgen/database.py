@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Database folder: thumbnails, banners, background sprites, feature pictures, the banner
 adverts and every control file of the issue, plus the Exes folder the features launch from."""
 

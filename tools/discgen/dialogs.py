@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The pictures the program carries with its settings and credits dialogs (not disc files).
 
 The settings dialog's strip beside its controls, the credits picture shown when the disc's own

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Engine folder's pictures: the menu's frames, bars, headers, tabs and buttons.
 
 The look: gunmetal brushed steel with bevelled edges, deep-blue wells and orange lettering.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The sample issue's content: its features, their texts, launch lists, movies and links.
 
 Launch list names are single words except one, which holds blanks and so is quoted in the

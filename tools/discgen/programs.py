@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Small DOS and Windows programs of our own, assembled byte by byte, for the disc's demos and
 patches and for the tests of the menu's runners.
 

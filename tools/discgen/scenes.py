@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Procedural game scenes: the screenshots, key art and movie frames of the sample issue.
 
 Every scene is a function (w, h, rng, t) -> RGB Image; t runs from 0 to 1 over a movie and

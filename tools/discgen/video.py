@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The issue's movies: scenes rendered frame by frame and encoded by ffmpeg in the codecs of
 the period (Cinepak and Video 1 in AVI, MPEG-1 with layer II sound)."""
 

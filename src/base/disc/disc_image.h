@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Disc images read in place, without mounting: an ISO 9660 image in 2048-byte sectors (.iso),
 // or a raw image in 2352-byte sectors, named by its cue sheet (.cue: a MODE1/2048, MODE1/2352

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paths named by the disc's files and by the program, resolved against the disc root the way
 // the file systems discs were made for resolved them: either separator, any letter case. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a disc holds, wherever it lies: a folder (an extracted or mounted disc) or a disc image
 // read in place. Names here are the disc's own, joined with '/', relative to its root ("" is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drawing area: a frame fills it, copies surfaces into it, blits image-list items onto it and
 // finally presents it. The pictures are plain images, so the menu's drawing runs and is checked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Image lists: items holding a picture, a transparent flag and a colour key. restore() builds
 // the drawable once (premultiplied ARGB, key colour at alpha 0; plain RGB32 when opaque) and

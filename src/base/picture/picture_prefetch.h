@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decodes a disc's pictures on worker threads that yield to the display while the program is
 // still starting, so the loading that follows finds them ready. Only a speed-up: loading asks

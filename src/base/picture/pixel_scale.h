@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Showing the program's 1x pictures larger by a whole factor: every picture pixel becomes a
 // square of factor x factor screen pixels, copied, never blended. The menu keeps working in

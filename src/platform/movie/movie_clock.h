@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where in a movie its pictures should be at a moment of the steady clock. It stands still
 // while the movie is stopped, runs on the steady clock while there is no sound, and follows

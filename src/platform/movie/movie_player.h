@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The movie player behind the window's movie panel: open, close, play, stop, pause/resume and
 // a step forward by a tenth of the movie. A worker thread reads and decodes the file ahead

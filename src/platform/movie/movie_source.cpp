@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/movie/movie_source.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A movie file read on FFmpeg's libraries, one step at a time and without threads of its own:
 // its pictures converted to 32-bit RGB (scaled to fit a box, keeping their shape, when one is

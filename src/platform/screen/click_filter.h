@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A click as the desktop has it: a left press on a widget and a left release over it. The
 // second press of a double click is no new press, so a double click acts as one click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows a drawing area's presented picture and reports the pointer over it. The picture may be
 // shown a whole number of times larger: the area still composes at its own size, and only the

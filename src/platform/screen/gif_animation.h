@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An animated GIF shown in a fixed box, as the adverts show theirs. Each frame is read from the
 // file and scaled to the box once, while the first loop plays; later loops show the kept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts boxes of a widget straight onto its place in its X window, from memory shared with the
 // X server: one request, no wait for the server and no copy through the window's backing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound of a wave file for a pulled output, looped without end: interleaved 16-bit samples
 // at the file's own rate and channel count. The file is read ahead on a worker thread into a

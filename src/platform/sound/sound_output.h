@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One stream of PCM sound to the desktop's default output, fed from a source that must never
 // block. The output takes what the source has as soon as it starts, then tops its buffer up a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The music on the desktop's sound output: a wave file read ahead and looped, pulled by the
 // output at the file's own rate, at the program's volume.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A WAV file read through libsndfile: 8-bit unsigned and 16-bit PCM and the other sample
 // widths, IMA and MS ADPCM, A-law and µ-law, WAVE_FORMAT_EXTENSIBLE, chunks in any order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disc images read in place: every kind of image gives the folder's names and bytes, and
 // damaged or hostile images are refused or read in part, never followed out of the tree.
 #include "base/disc/disc_image.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disc paths resolve as they did on the file systems the discs were made for: either
 // separator, any letter case, and never above the root.
 #include "base/disc/disc_path.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap decoding: the public BMP suite against its reference renderings, and small 16-bit
 // pictures built here, where the widening of 5- and 6-bit channels decides whether colour keys
 // match.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing areas: opaque and colour-keyed copies clipped at every edge, the flip, and keyed
 // blits of real pictures checked pixel by pixel against the colour key.
 #include "base/picture/draw_area.h"

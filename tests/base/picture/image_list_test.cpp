@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image items: restore() turns a picture into what a frame blits — keyed pixels at alpha 0,
 // every other pixel opaque and unchanged.
 #include "base/picture/image_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enlarging a picture by a whole factor: every pixel a sharp square, alpha included.
 #include "base/picture/pixel_scale.h"
 

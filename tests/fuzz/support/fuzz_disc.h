@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets share: a small disc in a temporary folder, the menu on it with recording
 // ports, the input split into the files it stands for, and the checks on what reaches the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie's clock on a steady clock the test steps by hand, against sound outputs whose
 // reports of what has been heard run evenly, lurch ahead, stand still and run on behind, or
 // start far ahead: pictures 40 ms apart are never passed over for a lurch, the clock settles

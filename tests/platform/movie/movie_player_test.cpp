@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie player with its worker thread, on real files and the real event loop: playing to
 // the end, pause and resume, a step of a tenth, damaged files, and opening and closing in
 // quick succession while the worker decodes. The sound goes to whatever output the machine

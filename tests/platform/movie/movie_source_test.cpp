@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Movie files read through the source the player decodes with: real movies of the codecs old
 // discs carry, checked against the libraries' own decoding converted here by hand; the place
 // a step lands on; pictures fitted to the panel; and damaged files, which must end or be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clicks as the desktop has them: a left press on a widget and a left release over it; the
 // second press of a double click is no new press, on a plain widget, a push button and a
 // drawing area alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing area shown larger: the pointer comes back as the pixel under it, at whole
 // factors and on a screen of device pixel ratio 2, and a frame shown larger is the 1x frame
 // with every pixel enlarged into a square, after a whole present as after a partial one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An advert's animation on a stepped scheduler: each frame is shown for exactly its own delay,
 // the file is read during the first loop only, the file's repeat count is kept unless the slot
 // loops for ever, and a short, broken or empty file neither spins nor crashes.

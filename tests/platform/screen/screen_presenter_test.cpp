@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames put straight onto an X window: what the server shows is the composed picture after
 // every kind of frame, beside and under other widgets, after the window is exposed again,
 // shown larger, and for an area that flips whole frames. The checks run on a private Xvfb: the test starts

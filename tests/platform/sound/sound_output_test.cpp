@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound output through whatever sound server there is (CI starts a private one with a null
 // sink): it takes sound the moment it starts, keeps only its buffer ahead of what is heard,
 // picks up again when a source that ran dry has sound, and reads nothing while suspended.

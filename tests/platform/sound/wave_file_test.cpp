@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wave files as the music reads them: what opens and what is refused, where a byte offset
 // starts the sound, and a loop that joins the end to the start sample for sample.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A copy out of a disc image that takes a while is shown: past a second, a progress dialog
 // names the file being copied and how far the copy is, and its Cancel stops the copy. The copy

@@ -1,4 +1,5 @@
-#include "app/launcher_window.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/launcher/launcher_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -64,8 +65,10 @@ QImage drawButtonIcon() {
   return image;
 }
 
-const QRect kMorePlace(224, 216, 75, 17);
-const QRect kBackPlace(8, 216, 75, 17);
+// MORE and BACK stand between the last entry button (its foot at Y 201) and the hint line the
+// background carries along its foot (Y 226 down), so both show.
+const QRect kMorePlace(224, 203, 75, 17);
+const QRect kBackPlace(8, 203, 75, 17);
 // Just past X 320, so it is seen only on a feature picture wider than that.
 const QRect kLaunchFirstPlace(320, 6, 17, 19);
 const QSize kIconSize(51, 51);
@@ -126,6 +129,7 @@ LauncherWindow::LauncherWindow(Menu& m, QWidget* mainWindow)
   for (int k = 1; k <= kLauncherButtons; ++k) {
     QPushButton* button = entryButton(this);
     connect(button, &QPushButton::clicked, this, [this, k] { launchClick(k); });
+    button->installEventFilter(this);
     launch_[std::size_t(k - 1)] = button;
   }
 
@@ -276,12 +280,12 @@ void LauncherWindow::ShowLauncherButtons() {
   }
   more_->setVisible(shown.more);
   back_->setVisible(shown.back);
-  // A page with fewer entries keeps the key's choice on its last one.
-  if (keyButton_ > 0) {
-    while (keyButton_ > 1 && !shown.buttons[std::size_t(keyButton_ - 1)].visible) --keyButton_;
-    if (!shown.buttons[std::size_t(keyButton_ - 1)].visible) keyButton_ = 0;
-    if (keyButton_ > 0) launchButton(keyButton_)->setFocus(Qt::TabFocusReason);
-  }
+  // The first button stands highlighted as the buttons come up, so Return starts it at once;
+  // a page with fewer entries keeps the key's choice on its last one.
+  if (keyButton_ == 0) keyButton_ = 1;
+  while (keyButton_ > 1 && !shown.buttons[std::size_t(keyButton_ - 1)].visible) --keyButton_;
+  if (!shown.buttons[std::size_t(keyButton_ - 1)].visible) keyButton_ = 0;
+  if (keyButton_ > 0) launchButton(keyButton_)->setFocus(Qt::TabFocusReason);
 }
 
 // The arrow keys walk the shown entry buttons, round from the last to the first.
@@ -298,6 +302,32 @@ void LauncherWindow::chooseByKey(int step) {
 }
 
 void LauncherWindow::keyPressEvent(QKeyEvent* event) {
+  if (launcherKey(event))
+    event->accept();
+  else
+    QWidget::keyPressEvent(event);
+}
+
+bool LauncherWindow::eventFilter(QObject* watched, QEvent* event) {
+  const bool ownButton = std::find(launch_.begin(), launch_.end(), watched) != launch_.end();
+  if (ownButton && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress) return launcherKey(key);
+    // The release of a key the launcher carried out is its own too (a button would click on
+    // the release of a Space it never saw pressed).
+    switch (key->key()) {
+      case Qt::Key_Space:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        return true;
+      default:
+        return false;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool LauncherWindow::launcherKey(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Left:
@@ -326,10 +356,9 @@ void LauncherWindow::keyPressEvent(QKeyEvent* event) {
       if (mainWindow_) QCoreApplication::sendEvent(mainWindow_, event);
       break;
     default:
-      QWidget::keyPressEvent(event);
-      return;
+      return false;
   }
-  event->accept();
+  return true;
 }
 
 void LauncherWindow::launchClick(int k) {

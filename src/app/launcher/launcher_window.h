@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file launcher window: a borderless, always-on-top window laid exactly over the feature
 // picture. It cross-fades from the picture into its background, then shows a large button
@@ -61,7 +62,8 @@ class LauncherWindow : public QWidget {
   QPushButton* backButton() const { return back_; }
   QPushButton* launchFirstButton() const { return speedButton2_; }
   int page() const { return page_; }
-  // The entry button the keys have chosen, 1..3; 0 before any key has chosen one.
+  // The entry button the keys have chosen, 1..3 (the first shown one when the buttons come
+  // up); 0 while no entry button is shown.
   int keyButton() const { return keyButton_; }
   const QImage& background() const { return background_; }
   // The picture of the entry buttons, drawn once.
@@ -73,6 +75,9 @@ class LauncherWindow : public QWidget {
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The launcher's keys reach it also when one of its buttons has the focus: a focused
+  // QPushButton would take the arrows (moving the focus on its own) and Space itself.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void fadeStepped();
@@ -84,6 +89,8 @@ class LauncherWindow : public QWidget {
   void moreClick();
   void backClick();
   void chooseByKey(int step);
+  // Carries out a key of the launcher's own; false for any other key.
+  bool launcherKey(QKeyEvent* event);
   void handle(const std::function<void()>& handler);
   // Places and letters the buttons at the factor.
   void layOut();

@@ -1,4 +1,5 @@
-#include "app/copy_progress.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/launcher/copy_progress.h"
 
 #include <QLocale>
 #include <QProgressDialog>
