@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any disc path: what it resolves to lies under the disc root and exists; a file reads, and
-// anything else fails with the one message naming the path as written. Input: the path (UTF-8).
+// anything else fails with the one message naming the path as written (a long one quoted short).
+// Input: the path (UTF-8).
 #include <QFileInfo>
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!disc.isFile(path)) fuzz::fail("read something that is no file", path);
   } catch (const DiscError& e) {
     if (disc.isFile(path)) fuzz::fail("a file of the disc did not read", path);
-    if (e.text() != QStringLiteral("Cannot open file ") + path) fuzz::fail("another message", e.text());
+    if (e.text() != QStringLiteral("Cannot open file ") + quoted(path)) fuzz::fail("another message", e.text());
   }
   return 0;
 }
