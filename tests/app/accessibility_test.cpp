@@ -267,5 +267,72 @@ TEST_F(SampleDisc, TheFocusedItemFollowsTheKeys) {
   EXPECT_TRUE(focused(panel).isEmpty());
 }
 
+QStringList selectedNames(QAccessibleInterface* area) {
+  QStringList result;
+  for (int i = 0; i < area->childCount(); ++i)
+    if (area->child(i)->state().selected) result << area->child(i)->text(QAccessible::Name);
+  return result;
+}
+
+// The window's feature and the section it shows are the selected thumbnail and tab, and only
+// while the window is in: a thumbnail opens on the introduction, with no tab selected; an
+// entry on the section of its category; a chosen tab takes the selection from the last; a web
+// link opens outside and leaves it.
+TEST_F(SampleDisc, TheOpenFeatureAndItsShownSectionAreSelected) {
+  QAccessibleInterface* stage = QAccessible::queryAccessibleInterface(window->stage());
+  ASSERT_NE(stage, nullptr);
+  const int features = m().FeatureCount;
+  const QStringList titles = featureTitles(features);
+  for (int i = 0; i < features; ++i) EXPECT_TRUE(stage->child(i)->state().selectable) << i;
+  EXPECT_TRUE(selectedNames(stage).isEmpty());
+
+  // The first demo's entry, after another feature's thumbnail.
+  ChoosePanelRow(m(), QStringLiteral("Demos"));
+  const QString entry = m().l[0].front();
+  const int feature = entry.mid(1, 2).toInt();
+  const int thumb = (feature + 1) % features;
+  actions(stage->child(thumb))->doAction(QAccessibleActionInterface::pressAction());
+  scheduler.advanceMs(3000);
+  ASSERT_TRUE(m().WindowIn);
+  EXPECT_EQ(selectedNames(stage), QStringList{titles[thumb]});
+
+  ChoosePanelRow(m(), entry);
+  scheduler.advanceMs(6000);
+  ASSERT_TRUE(m().WindowIn);
+  EXPECT_EQ(selectedNames(stage), (QStringList{titles[feature], QStringLiteral("Demos")}));
+
+  auto tabNamed = [&](const QString& name) -> QAccessibleInterface* {
+    for (int i = features; i < stage->childCount(); ++i)
+      if (stage->child(i)->role() == QAccessible::PageTab && stage->child(i)->text(QAccessible::Name) == name)
+        return stage->child(i);
+    return nullptr;
+  };
+  QString other;
+  for (int i = features; i < stage->childCount(); ++i) {
+    QAccessibleInterface* tab = stage->child(i);
+    if (tab->role() != QAccessible::PageTab) continue;
+    EXPECT_TRUE(tab->state().selectable) << tab->text(QAccessible::Name).toStdString();
+    const QString name = tab->text(QAccessible::Name);
+    if (other.isEmpty() && name != QStringLiteral("Demos") && name != QStringLiteral("Web link") &&
+        name != QStringLiteral("AV movie"))
+      other = name;
+  }
+  ASSERT_FALSE(other.isEmpty());
+  actions(tabNamed(other))->doAction(QAccessibleActionInterface::pressAction());
+  scheduler.advanceMs(500);
+  EXPECT_EQ(selectedNames(stage), (QStringList{titles[feature], other}));
+
+  if (QAccessibleInterface* web = tabNamed(QStringLiteral("Web link"))) {
+    actions(web)->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(selectedNames(stage), (QStringList{titles[feature], other}));
+  }
+
+  // The window sent away selects nothing, also while it slides out.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &escape);
+  EXPECT_FALSE(m().WindowIn);
+  EXPECT_TRUE(selectedNames(stage).isEmpty());
+}
+
 }  // namespace
 }  // namespace vokt
