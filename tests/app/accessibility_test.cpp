@@ -2,7 +2,10 @@
 // What a screen reader hears on the sample disc: the drawn thumbnails, tabs, headers and
 // entries as named children of their drawing areas, the adverts by name, and the keyboard's
 // highlight as the focused child.
+#include <QtGui/private/qguiapplication_p.h>
 #include <gtest/gtest.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -332,6 +335,89 @@ TEST_F(SampleDisc, TheOpenFeatureAndItsShownSectionAreSelected) {
   QApplication::sendEvent(window.get(), &escape);
   EXPECT_FALSE(m().WindowIn);
   EXPECT_TRUE(selectedNames(stage).isEmpty());
+}
+
+// What a screen reader is told: each event's kind, and the name, role and place (its index
+// among its parent's children) of the element it is about.
+struct HeardEvent {
+  QAccessible::Event type;
+  QString name;
+  QAccessible::Role role;
+  int index;
+};
+std::vector<HeardEvent>& heard() {
+  static std::vector<HeardEvent> events;
+  return events;
+}
+void hear(QAccessibleEvent* event) {
+  QAccessibleInterface* about = event->accessibleInterface();
+  if (about && event->child() >= 0) about = about->child(event->child());
+  if (!about) return;
+  QAccessibleInterface* parent = about->parent();
+  heard().push_back({event->type(), about->text(QAccessible::Name), about->role(),
+                     parent ? parent->indexOfChild(about) : -1});
+}
+
+// The Tab key walks the window's tabs, and a screen reader is told of each one the focus
+// lands on, which then says it is focused.
+TEST_F(SampleDisc, FocusOnASectionTabIsAnnounced) {
+  QAccessibleInterface* stage = QAccessible::queryAccessibleInterface(window->stage());
+  ASSERT_NE(stage, nullptr);
+  // Opened from its thumbnail, on its introduction: no launcher comes in front to take the keys.
+  actions(stage->child(0))->doAction(QAccessibleActionInterface::pressAction());
+  scheduler.advanceMs(3000);
+  ASSERT_TRUE(m().WindowIn);
+  const int features = m().FeatureCount;
+  QStringList tabs;
+  for (int i = features; i < stage->childCount(); ++i)
+    if (stage->child(i)->role() == QAccessible::PageTab) tabs << stage->child(i)->text(QAccessible::Name);
+  ASSERT_GE(tabs.size(), 2);
+
+  // Qt tells screen readers nothing while none is listening: one starts listening here.
+  QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+  ASSERT_NE(platform, nullptr);
+  heard().clear();
+  QAccessible::installUpdateHandler(hear);
+  platform->setActive(true);
+  struct Restore {
+    QPlatformAccessibility* platform;
+    ~Restore() {
+      platform->setActive(false);
+      QAccessible::installUpdateHandler(nullptr);
+    }
+  } restore{platform};
+  auto key = [this](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    heard().clear();
+    QKeyEvent event(QEvent::KeyPress, k, modifiers);
+    QApplication::sendEvent(window.get(), &event);
+  };
+  auto focusEvents = [] {
+    std::vector<HeardEvent> found;
+    for (const HeardEvent& event : heard())
+      if (event.type == QAccessible::Focus) found.push_back(event);
+    return found;
+  };
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int tab;  // among the shown tabs
+  } steps[] = {{Qt::Key_Tab, Qt::NoModifier, 0},
+               {Qt::Key_Tab, Qt::NoModifier, 1},
+               {Qt::Key_Tab, Qt::ShiftModifier, 0},
+               {Qt::Key_Tab, Qt::NoModifier, 1},
+               {Qt::Key_Backtab, Qt::ShiftModifier, 0}};
+  for (const auto& step : steps) {
+    key(step.key, step.modifiers);
+    const std::vector<HeardEvent> focus = focusEvents();
+    ASSERT_EQ(focus.size(), 1u) << step.tab;
+    const int child = features + step.tab;
+    EXPECT_EQ(focus[0].index, child) << step.tab;
+    EXPECT_EQ(focus[0].role, QAccessible::PageTab) << step.tab;
+    EXPECT_EQ(focus[0].name, tabs[step.tab]) << step.tab;
+    for (int i = 0; i < stage->childCount(); ++i) {
+      EXPECT_EQ(stage->child(i)->state().focused, i == child) << i;
+    }
+  }
 }
 
 }  // namespace
