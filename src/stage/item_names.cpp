@@ -54,13 +54,21 @@ QString categoriesOf(const Menu& m, int feature) {
 
 std::vector<NamedItem> StageItems(const Menu& m) {
   std::vector<NamedItem> items;
-  for (int i = 0; i < featureCount(m); ++i)
-    items.push_back({FeatureTitle(m, i), placeOf(m.FeatureSprites[std::size_t(i)]), ItemKind::Thumbnail,
-                     categoriesOf(m, i)});
-  for (int k = 0; k < 8; ++k)
-    if (tabShown(m, k))
-      items.push_back({QString::fromLatin1(kSectionTabNames[std::size_t(k)]),
-                       placeOf(m.TabSprites[std::size_t(k)]), ItemKind::Tab});
+  for (int i = 0; i < featureCount(m); ++i) {
+    NamedItem thumb{FeatureTitle(m, i), placeOf(m.FeatureSprites[std::size_t(i)]), ItemKind::Thumbnail,
+                    categoriesOf(m, i)};
+    thumb.selectable = true;
+    thumb.selected = m.WindowIn && m.WindowFeature == i;
+    items.push_back(thumb);
+  }
+  for (int k = 0; k < 8; ++k) {
+    if (!tabShown(m, k)) continue;
+    NamedItem tab{QString::fromLatin1(kSectionTabNames[std::size_t(k)]),
+                  placeOf(m.TabSprites[std::size_t(k)]), ItemKind::Tab};
+    tab.selectable = true;
+    tab.selected = m.ShownSection == k;
+    items.push_back(tab);
+  }
   if (m.WindowIn) {
     const SpriteRec* sprites[] = {&m.PlaySprite, &m.PauseSprite, &m.RewSprite, &m.FfwSprite};
     for (int code : ShownMovieButtons(m))

@@ -21,6 +21,10 @@ struct NamedItem {
   QString description;    // a thumbnail's categories
   bool expanded = false;  // a header whose category is open
   int parent = -1;        // an entry's header, by its index in the same list
+  // Thumbnails and tabs can be selected: the thumbnail of the feature whose window is in,
+  // the tab of the section that window shows.
+  bool selectable = false;
+  bool selected = false;
 };
 
 // The feature's title as the side panel lists it; for a feature in no category the title of
@@ -28,7 +32,8 @@ struct NamedItem {
 QString FeatureTitle(const Menu& m, int feature);
 
 // The stage's items: every thumbnail (by its feature's title), then the section tabs the
-// window shows, then the movie buttons while they are drawn.
+// window shows, then the movie buttons while they are drawn. While the window is in, its
+// feature's thumbnail and the tab of the section it shows are selected.
 std::vector<NamedItem> StageItems(const Menu& m);
 // The index in StageItems of what the keyboard's highlight is on, -1 when it is on nothing.
 int StageKeyItem(const Menu& m);

@@ -190,6 +190,8 @@ class Menu {
   QStringList cfig;        // the settings
   QStringList fbox;        // the chosen feature's file
   int FboxFeature = -1;    // whose file fbox is; -1 before any is chosen
+  int WindowFeature = -1;  // whose record the window was last filled from
+  int ShownSection = -1;   // the section (tab) whose text the window shows; -1 its introduction
   QStringList screenlist;  // the side panel's row map
   QStringList spritevert;  // home Y of each thumbnail
   QStringList commafy;     // items of the opened section's launch list

@@ -99,8 +99,10 @@ void ReadFeatureRecord(Menu& m) {
   // An empty feature file describes nothing; the window keeps what it last read.
   if (m.fbox.isEmpty()) return;
 
+  m.WindowFeature = m.FboxFeature;
   m.SectionMask = QStringLiteral("11111111");
   if (m.InitTextMode) {
+    m.ShownSection = -1;
     // Chosen from a thumbnail: the introduction is put in place now, so it is there when the
     // panel comes up under the arriving window.
     FillTextPanel(m, kIntroductionText);

@@ -38,6 +38,7 @@ void ShowSectionText(Menu& m, const QString& request) {
   }
   if (request == u"init") {
     m.WindowTextShown = true;
+    m.ShownSection = -1;
     if (lookupValue(m.fbox, QStringLiteral("*FeatureImage")) != kNone) {
       LoadFeaturePicture(m);
       FillTextPanel(m, kIntroductionText);
@@ -47,8 +48,11 @@ void ShowSectionText(Menu& m, const QString& request) {
     }
     return;
   }
-  for (const TextBlockKeys& section : kSectionTexts) {
+  for (std::size_t k = 0; k < kSectionTexts.size(); ++k) {
+    const TextBlockKeys& section = kSectionTexts[k];
     if (request != QLatin1String(section.request)) continue;
+    // The texts stand in the order of the tabs.
+    m.ShownSection = int(k);
     if (lookupValue(m.fbox, QLatin1String(section.beginKey)) == kNone) {
       // The section has no text of its own: the panel steps aside for a moment and, once
       // `texter` brings it back, still shows the text that was there before.

@@ -2,7 +2,10 @@
 // What a screen reader hears on the sample disc: the drawn thumbnails, tabs, headers and
 // entries as named children of their drawing areas, the adverts by name, and the keyboard's
 // highlight as the focused child.
+#include <QtGui/private/qguiapplication_p.h>
 #include <gtest/gtest.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -265,6 +268,156 @@ TEST_F(SampleDisc, TheFocusedItemFollowsTheKeys) {
   EXPECT_EQ(focused(panel), QStringList{QStringLiteral("Utilities")});
   key(Qt::Key_Escape);
   EXPECT_TRUE(focused(panel).isEmpty());
+}
+
+QStringList selectedNames(QAccessibleInterface* area) {
+  QStringList result;
+  for (int i = 0; i < area->childCount(); ++i)
+    if (area->child(i)->state().selected) result << area->child(i)->text(QAccessible::Name);
+  return result;
+}
+
+// The window's feature and the section it shows are the selected thumbnail and tab, and only
+// while the window is in: a thumbnail opens on the introduction, with no tab selected; an
+// entry on the section of its category; a chosen tab takes the selection from the last; a web
+// link opens outside and leaves it.
+TEST_F(SampleDisc, TheOpenFeatureAndItsShownSectionAreSelected) {
+  QAccessibleInterface* stage = QAccessible::queryAccessibleInterface(window->stage());
+  ASSERT_NE(stage, nullptr);
+  const int features = m().FeatureCount;
+  const QStringList titles = featureTitles(features);
+  for (int i = 0; i < features; ++i) EXPECT_TRUE(stage->child(i)->state().selectable) << i;
+  EXPECT_TRUE(selectedNames(stage).isEmpty());
+
+  // The first demo's entry, after another feature's thumbnail.
+  ChoosePanelRow(m(), QStringLiteral("Demos"));
+  const QString entry = m().l[0].front();
+  const int feature = entry.mid(1, 2).toInt();
+  const int thumb = (feature + 1) % features;
+  actions(stage->child(thumb))->doAction(QAccessibleActionInterface::pressAction());
+  scheduler.advanceMs(3000);
+  ASSERT_TRUE(m().WindowIn);
+  EXPECT_EQ(selectedNames(stage), QStringList{titles[thumb]});
+
+  ChoosePanelRow(m(), entry);
+  scheduler.advanceMs(6000);
+  ASSERT_TRUE(m().WindowIn);
+  EXPECT_EQ(selectedNames(stage), (QStringList{titles[feature], QStringLiteral("Demos")}));
+
+  auto tabNamed = [&](const QString& name) -> QAccessibleInterface* {
+    for (int i = features; i < stage->childCount(); ++i)
+      if (stage->child(i)->role() == QAccessible::PageTab && stage->child(i)->text(QAccessible::Name) == name)
+        return stage->child(i);
+    return nullptr;
+  };
+  QString other;
+  for (int i = features; i < stage->childCount(); ++i) {
+    QAccessibleInterface* tab = stage->child(i);
+    if (tab->role() != QAccessible::PageTab) continue;
+    EXPECT_TRUE(tab->state().selectable) << tab->text(QAccessible::Name).toStdString();
+    const QString name = tab->text(QAccessible::Name);
+    if (other.isEmpty() && name != QStringLiteral("Demos") && name != QStringLiteral("Web link") &&
+        name != QStringLiteral("AV movie"))
+      other = name;
+  }
+  ASSERT_FALSE(other.isEmpty());
+  actions(tabNamed(other))->doAction(QAccessibleActionInterface::pressAction());
+  scheduler.advanceMs(500);
+  EXPECT_EQ(selectedNames(stage), (QStringList{titles[feature], other}));
+
+  if (QAccessibleInterface* web = tabNamed(QStringLiteral("Web link"))) {
+    actions(web)->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(selectedNames(stage), (QStringList{titles[feature], other}));
+  }
+
+  // The window sent away selects nothing, also while it slides out.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &escape);
+  EXPECT_FALSE(m().WindowIn);
+  EXPECT_TRUE(selectedNames(stage).isEmpty());
+}
+
+// What a screen reader is told: each event's kind, and the name, role and place (its index
+// among its parent's children) of the element it is about.
+struct HeardEvent {
+  QAccessible::Event type;
+  QString name;
+  QAccessible::Role role;
+  int index;
+};
+std::vector<HeardEvent>& heard() {
+  static std::vector<HeardEvent> events;
+  return events;
+}
+void hear(QAccessibleEvent* event) {
+  QAccessibleInterface* about = event->accessibleInterface();
+  if (about && event->child() >= 0) about = about->child(event->child());
+  if (!about) return;
+  QAccessibleInterface* parent = about->parent();
+  heard().push_back({event->type(), about->text(QAccessible::Name), about->role(),
+                     parent ? parent->indexOfChild(about) : -1});
+}
+
+// The Tab key walks the window's tabs, and a screen reader is told of each one the focus
+// lands on, which then says it is focused.
+TEST_F(SampleDisc, FocusOnASectionTabIsAnnounced) {
+  QAccessibleInterface* stage = QAccessible::queryAccessibleInterface(window->stage());
+  ASSERT_NE(stage, nullptr);
+  // Opened from its thumbnail, on its introduction: no launcher comes in front to take the keys.
+  actions(stage->child(0))->doAction(QAccessibleActionInterface::pressAction());
+  scheduler.advanceMs(3000);
+  ASSERT_TRUE(m().WindowIn);
+  const int features = m().FeatureCount;
+  QStringList tabs;
+  for (int i = features; i < stage->childCount(); ++i)
+    if (stage->child(i)->role() == QAccessible::PageTab) tabs << stage->child(i)->text(QAccessible::Name);
+  ASSERT_GE(tabs.size(), 2);
+
+  // Qt tells screen readers nothing while none is listening: one starts listening here.
+  QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+  ASSERT_NE(platform, nullptr);
+  heard().clear();
+  QAccessible::installUpdateHandler(hear);
+  platform->setActive(true);
+  struct Restore {
+    QPlatformAccessibility* platform;
+    ~Restore() {
+      platform->setActive(false);
+      QAccessible::installUpdateHandler(nullptr);
+    }
+  } restore{platform};
+  auto key = [this](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    heard().clear();
+    QKeyEvent event(QEvent::KeyPress, k, modifiers);
+    QApplication::sendEvent(window.get(), &event);
+  };
+  auto focusEvents = [] {
+    std::vector<HeardEvent> found;
+    for (const HeardEvent& event : heard())
+      if (event.type == QAccessible::Focus) found.push_back(event);
+    return found;
+  };
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int tab;  // among the shown tabs
+  } steps[] = {{Qt::Key_Tab, Qt::NoModifier, 0},
+               {Qt::Key_Tab, Qt::NoModifier, 1},
+               {Qt::Key_Tab, Qt::ShiftModifier, 0},
+               {Qt::Key_Tab, Qt::NoModifier, 1},
+               {Qt::Key_Backtab, Qt::ShiftModifier, 0}};
+  for (const auto& step : steps) {
+    key(step.key, step.modifiers);
+    const std::vector<HeardEvent> focus = focusEvents();
+    ASSERT_EQ(focus.size(), 1u) << step.tab;
+    const int child = features + step.tab;
+    EXPECT_EQ(focus[0].index, child) << step.tab;
+    EXPECT_EQ(focus[0].role, QAccessible::PageTab) << step.tab;
+    EXPECT_EQ(focus[0].name, tabs[step.tab]) << step.tab;
+    for (int i = 0; i < stage->childCount(); ++i) {
+      EXPECT_EQ(stage->child(i)->state().focused, i == child) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -233,6 +233,8 @@ QAccessible::State ItemAccessible::state() const {
   const NamedItem shown = item();
   s.focusable = true;
   s.focused = area_->keyItem() == index_;
+  s.selectable = shown.selectable;
+  s.selected = shown.selected;
   if (shown.kind == ItemKind::Header) {
     s.expandable = true;
     s.expanded = shown.expanded;
