@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!disc.isFile(path)) fuzz::fail("read something that is no file", path);
   } catch (const DiscError& e) {
     if (disc.isFile(path)) fuzz::fail("a file of the disc did not read", path);
-    if (e.text() != QStringLiteral("Cannot open file ") + quoted(path)) fuzz::fail("another message", e.text());
+    if (e.text() != QStringLiteral("Cannot open file ") + quoted(path))
+      fuzz::fail("another message", e.text());
   }
   return 0;
 }
