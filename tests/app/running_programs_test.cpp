@@ -27,6 +27,7 @@
 #include "launch/program_kind.h"
 #include "support/disc_images.h"
 #include "support/event_loop.h"
+#include "support/scoped_env.h"
 
 namespace vokt::test {
 namespace {
@@ -50,26 +51,6 @@ const QByteArray kWritesRanTxt(
     "RAN.TXT\0"     // name
     "ran",          // text
     0x2B);
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const QByteArray& value)
-      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      qputenv(name_, old_);
-    else
-      qunsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray old_;
-};
 
 // A folder of stand-in runners that write their working folder and each argument, one per line,
 // to <name>.log beside them.

@@ -15,9 +15,12 @@
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
 #include "support/disc_images.h"
+#include "support/scoped_env.h"
 
 namespace vokt {
 namespace {
+
+using test::ScopedEnv;
 
 using test::ImageKind;
 
@@ -257,29 +260,6 @@ TEST(DiscImageHostile, RefusedOrReadInPart) {
     for (const QString& p : c.unreadable) EXPECT_THROW(disc.read(p), DiscError) << p.toStdString();
   }
 }
-
-// Sets an environment variable (or, given nothing, unsets it) for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const QByteArray& value)
-      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-    if (value.isEmpty())
-      qunsetenv(name);
-    else
-      qputenv(name, value);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      qputenv(name_, old_);
-    else
-      qunsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray old_;
-};
 
 // The raw reader takes its cue sheet from a file: a temporary folder that takes none is no
 // obstacle while another place does, and when none does the reason says so.
