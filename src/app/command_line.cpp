@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 
 #include "base/picture/pixel_scale.h"
+#include "control/settings.h"
 #include "launch/runners.h"
 
 namespace vokt {
@@ -87,7 +88,7 @@ struct Parser {
                 "each in its own folder. The commands may be set in %1:\n"
                 "  [runners]\n  windows = %2\n  dos = %3\n"
                 "{file} is the program, {disc} the disc's root.\n")
-                .arg(QStringLiteral("$XDG_CONFIG_HOME/vokt/vokt.conf"), shellLine(defaults.windows),
+                .arg(QStringLiteral("$XDG_CONFIG_HOME/") + kReadersRunnersFile, shellLine(defaults.windows),
                      shellLine(defaults.dos));
     return text;
   }

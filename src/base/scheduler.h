@@ -33,7 +33,6 @@ class IntervalTimer {
   // A timer whose handler changes nothing the frames draw (an advert's, the launcher's fade)
   // leaves resting frames at rest when it fires.
   void setWakesFrames(bool wakes) { wakesFrames_ = wakes; }
-  bool wakesFrames() const { return wakesFrames_; }
 
  private:
   friend class Scheduler;

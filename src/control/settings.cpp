@@ -12,13 +12,17 @@
 
 namespace vokt {
 
+QString readersConfigHome() {
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  return config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : config;
+}
+
 QStringList settingsOverrides(const QString& discRoot) {
 #ifdef Q_OS_WIN
   Q_UNUSED(discRoot);
   return {QStringLiteral("c:\\vokt.tmp"), QStringLiteral("d:\\vokt.tmp")};
 #else
-  QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
+  const QString config = readersConfigHome();
   const QString atRoot = DiscPaths(discRoot)
                              .resolve(kRootSettingsFile)
                              .value_or(QDir(discRoot).absoluteFilePath(kRootSettingsFile));

@@ -26,6 +26,11 @@ inline const QString kRootSettingsFile = QStringLiteral("vokt.tmp");
 // it had before, still read where the new one is missing.
 inline const QString kReadersSettingsFile = QStringLiteral("vokt/settings.txt");
 inline const QString kReadersOldSettingsFile = QStringLiteral("vokt/vokt.tmp");
+// The reader's file of the runners' commands (launch/runners.h), in the same folder.
+inline const QString kReadersRunnersFile = QStringLiteral("vokt/vokt.conf");
+
+// $XDG_CONFIG_HOME, ~/.config where it is not set: where the reader's files above lie.
+QString readersConfigHome();
 
 // Where the settings may be overridden, searched in order before the disc's own
 // kSettingsFile. On Windows "c:\vokt.tmp" then "d:\vokt.tmp"; elsewhere the reader's own

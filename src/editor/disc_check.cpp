@@ -354,14 +354,20 @@ class Checker {
   // begin and an end key are not keys, whatever they begin with.
   void unknownKeys(Control& c) {
     static const QStringList known = featureKeys();
-    QSet<QString> valueKeys;
-    for (const char* key : kFeatureValueKeys) valueKeys.insert(QString::fromLatin1(key).toCaseFolded());
-    QHash<QString, QString> endOf;
-    endOf.insert(QString::fromLatin1(kIntroductionText.beginKey).toCaseFolded(),
-                 QString::fromLatin1(kIntroductionText.endKey).toCaseFolded());
-    for (const TextBlockKeys& block : kSectionTexts)
-      endOf.insert(QString::fromLatin1(block.beginKey).toCaseFolded(),
-                   QString::fromLatin1(block.endKey).toCaseFolded());
+    static const QSet<QString> valueKeys = [] {
+      QSet<QString> keys;
+      for (const char* key : kFeatureValueKeys) keys.insert(QString::fromLatin1(key).toCaseFolded());
+      return keys;
+    }();
+    static const QHash<QString, QString> endOf = [] {
+      QHash<QString, QString> ends;
+      ends.insert(QString::fromLatin1(kIntroductionText.beginKey).toCaseFolded(),
+                  QString::fromLatin1(kIntroductionText.endKey).toCaseFolded());
+      for (const TextBlockKeys& block : kSectionTexts)
+        ends.insert(QString::fromLatin1(block.beginKey).toCaseFolded(),
+                    QString::fromLatin1(block.endKey).toCaseFolded());
+      return ends;
+    }();
     QString inText;  // the end key awaited, inside a text block
     for (qsizetype i = 0; i < c.lines.size(); ++i) {
       const QString line = c.lines.at(i).toCaseFolded();
@@ -556,7 +562,12 @@ class Checker {
       problem(path, 0, QStringLiteral("the track is missing"));
       return;
     }
-    const WaveChunks chunks = waveChunks(*disc_.open(path));
+    std::unique_ptr<DiscFile> file = disc_.open(path);
+    if (!file) {
+      problem(path, 0, QStringLiteral("cannot be read"));
+      return;
+    }
+    const WaveChunks chunks = waveChunks(*file);
     if (chunks.dataAt > 0 && chunks.dataAt + chunks.dataClaimed > chunks.fileSize) {
       problem(path, 0,
               QStringLiteral("the sound data claims %1 bytes; the file holds %2 of them: it is cut short")
@@ -564,13 +575,14 @@ class Checker {
                   .arg(chunks.fileSize - chunks.dataAt));
       return;
     }
-    const std::unique_ptr<WaveFile> wave = WaveFile::open(disc_.open(path));
     if (chunks.formatTag > 0 && !waveFormatPlays(chunks.formatTag)) {
       problem(path, 0,
               QStringLiteral("%1, which the menu does not play: its tracks are mono 8- or 16-bit PCM")
                   .arg(waveFormatName(chunks.formatTag)));
       return;
     }
+    // The same file, read by the player's own reader.
+    const std::unique_ptr<WaveFile> wave = WaveFile::open(std::move(file));
     if (!wave) {
       problem(path, 0, QStringLiteral("not a WAV file with sound"));
       return;

@@ -33,22 +33,23 @@ QString summary(const QList<DiscProblem>& problems, const QString& disc) {
   return text;
 }
 
-}  // namespace
-
-int runCheck(const QString& disc, std::FILE* out) {
-  const QList<DiscProblem> problems = checkDisc(disc);
-  for (const DiscProblem& p : problems) print(out, problemText(p));
-  print(out, summary(problems, disc));
-  return faultCount(problems) == 0 ? 0 : 1;
-}
-
-QStringList checkReport(const QString& disc) {
-  const QList<DiscProblem> problems = checkDisc(disc);
+// A line per problem, then the summary.
+QStringList reportLines(const QList<DiscProblem>& problems, const QString& disc) {
   QStringList lines;
   for (const DiscProblem& p : problems) lines << problemText(p);
   lines << summary(problems, disc);
   return lines;
 }
+
+}  // namespace
+
+int runCheck(const QString& disc, std::FILE* out) {
+  const QList<DiscProblem> problems = checkDisc(disc);
+  for (const QString& line : reportLines(problems, disc)) print(out, line);
+  return faultCount(problems) == 0 ? 0 : 1;
+}
+
+QStringList checkReport(const QString& disc) { return reportLines(checkDisc(disc), disc); }
 
 void printReportChange(const QStringList& before, const QStringList& after, std::FILE* to) {
   const QStringList old = before.mid(0, before.size() - 1);

@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
+
+#include "control/settings.h"
 
 namespace vokt {
 
@@ -40,10 +41,7 @@ QStringList templateOf(const QString& text, const QString& key, const QStringLis
 
 }  // namespace
 
-QString programSettingsFile() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/vokt/vokt.conf");
-}
+QString programSettingsFile() { return readersConfigHome() + QLatin1Char('/') + kReadersRunnersFile; }
 
 RunnerTemplates readRunnerTemplates(const QString& settingsFile) {
   RunnerTemplates templates;

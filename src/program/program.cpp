@@ -59,8 +59,7 @@ void Program::createMainWindow() {
   if (!created) {
     // The stage still runs on what was loaded: thumbnails that never got a place stay where
     // they are, and nothing that was not loaded is drawn.
-    while (menu.spritevert.size() < menu.FeatureCount)
-      menu.spritevert.append(QString::number(menu.FeatureSprites[std::size_t(menu.spritevert.size())].Y));
+    homeThumbnails();
   }
 }
 
@@ -102,9 +101,13 @@ void Program::FormCreate() {
   LoadStageAssets(m);
   if (m.ReducedMotion) PlaceThumbnailsToFit(m);
   // Palette tables only matter on 256-colour displays; ours are true colour.
-  m.spritevert.clear();
-  for (int i = 0; i < m.FeatureCount; ++i)
-    m.spritevert.append(QString::number(m.FeatureSprites[std::size_t(i)].Y));
+  homeThumbnails();
+}
+
+void Program::homeThumbnails() {
+  menu.spritevert.clear();
+  for (int i = 0; i < menu.FeatureCount; ++i)
+    menu.spritevert.append(QString::number(menu.FeatureSprites[std::size_t(i)].Y));
 }
 
 void Program::DXTimerActivate() {
@@ -174,9 +177,7 @@ bool Program::reloadDisc() {
     sprites[i]->X = places[i].x();
     sprites[i]->Y = places[i].y();
   }
-  m.spritevert.clear();
-  for (int i = 0; i < m.FeatureCount; ++i)
-    m.spritevert.append(QString::number(m.FeatureSprites[std::size_t(i)].Y));
+  homeThumbnails();
   m.PanelDirty = true;
   RedrawSidePanel(m);
 

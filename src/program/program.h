@@ -66,6 +66,8 @@ class Program {
 
  private:
   void wireTimers();
+  // Every thumbnail's home height is where it stands now.
+  void homeThumbnails();
 };
 
 }  // namespace vokt

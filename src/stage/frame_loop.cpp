@@ -212,9 +212,8 @@ void DXTimerTimer(Menu& m) {
   m.HoverTarget = -1;
   if (!keyed) {
     FindHoverTarget(m);
-  } else {
-    const std::vector<int> stops = WindowKeyStops(m);
-    if (std::find(stops.begin(), stops.end(), m.keys.tab) != stops.end()) m.HoverTarget = m.keys.tab;
+  } else if (IsWindowStop(m, m.keys.tab)) {
+    m.HoverTarget = m.keys.tab;
   }
 
   // 3. Thumbnails, background sprites and the window.

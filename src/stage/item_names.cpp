@@ -20,10 +20,6 @@ int featureCount(const Menu& m) { return std::clamp(m.FeatureCount, 0, kMaxFeatu
 
 QRect placeOf(const SpriteRec& sprite) { return {sprite.X, sprite.Y, sprite.width(), sprite.height()}; }
 
-bool tabShown(const Menu& m, int k) {
-  return m.WindowIn && k < m.SectionMask.size() && m.SectionMask[k] == QLatin1Char('1');
-}
-
 }  // namespace
 
 QString FeatureTitle(const Menu& m, int feature) {
@@ -61,18 +57,19 @@ std::vector<NamedItem> StageItems(const Menu& m) {
     thumb.selected = m.WindowIn && m.WindowFeature == i;
     items.push_back(thumb);
   }
-  for (int k = 0; k < 8; ++k) {
-    if (!tabShown(m, k)) continue;
-    NamedItem tab{QString::fromLatin1(kSectionTabNames[std::size_t(k)]),
-                  placeOf(m.TabSprites[std::size_t(k)]), ItemKind::Tab};
+  // The window's items, in the order the keys walk them: its shown tabs, then its movie buttons.
+  const SpriteRec* movieSprites[] = {&m.PlaySprite, &m.PauseSprite, &m.RewSprite, &m.FfwSprite};
+  for (int code : WindowKeyStops(m)) {
+    if (code >= kHoverPlay) {
+      items.push_back(
+          {MovieButtonName(code), placeOf(*movieSprites[code - kHoverPlay]), ItemKind::MovieButton});
+      continue;
+    }
+    NamedItem tab{QString::fromLatin1(kSectionTabNames[std::size_t(code)]),
+                  placeOf(m.TabSprites[std::size_t(code)]), ItemKind::Tab};
     tab.selectable = true;
-    tab.selected = m.ShownSection == k;
+    tab.selected = m.ShownSection == code;
     items.push_back(tab);
-  }
-  if (m.WindowIn) {
-    const SpriteRec* sprites[] = {&m.PlaySprite, &m.PauseSprite, &m.RewSprite, &m.FfwSprite};
-    for (int code : ShownMovieButtons(m))
-      items.push_back({MovieButtonName(code), placeOf(*sprites[code - kHoverPlay]), ItemKind::MovieButton});
   }
   return items;
 }
@@ -121,10 +118,7 @@ void PressStageItem(Menu& m, int item) {
     if (item - n >= int(stops.size())) return;
     target = stops[std::size_t(item - n)];
   }
-  m.HoverFeature = item < n ? item : -1;
-  m.HoverTarget = target;
-  DXDrawMouseDown(m);
-  DXDrawClick(m);
+  PressAt(m, item < n ? item : -1, target);
 }
 
 void PressPanelItem(Menu& m, int item) {

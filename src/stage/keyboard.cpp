@@ -29,14 +29,6 @@ bool tabShown(const Menu& m, int k) {
   return k >= 0 && k < m.SectionMask.size() && m.SectionMask[k] == QLatin1Char('1');
 }
 
-// A press of the pointer on what the highlight is over: the press, then the click.
-void press(Menu& m, int feature, int target) {
-  m.HoverFeature = feature;
-  m.HoverTarget = target;
-  DXDrawMouseDown(m);
-  DXDrawClick(m);
-}
-
 bool moveThumbnail(Menu& m, int step) {
   if (!rowShown(m)) return false;
   const int n = featureCount(m);
@@ -53,13 +45,8 @@ bool moveThumbnail(Menu& m, int step) {
 bool openThumbnail(Menu& m) {
   const KeyFocus& keys = m.keys;
   if (!rowShown(m) || !keys.active || keys.thumbnail < 0 || keys.thumbnail >= featureCount(m)) return false;
-  press(m, keys.thumbnail, -1);
+  PressAt(m, keys.thumbnail, -1);
   return true;
-}
-
-bool isWindowStop(const Menu& m, int stop) {
-  const std::vector<int> stops = WindowKeyStops(m);
-  return std::find(stops.begin(), stops.end(), stop) != stops.end();
 }
 
 bool moveTab(Menu& m, int step) {
@@ -77,13 +64,13 @@ bool moveTab(Menu& m, int step) {
 
 bool openTab(Menu& m) {
   KeyFocus& keys = m.keys;
-  if (!keys.active || !isWindowStop(m, keys.tab)) return false;
+  if (!keys.active || !IsWindowStop(m, keys.tab)) return false;
   const int pressed = keys.tab;
-  press(m, -1, pressed);
+  PressAt(m, -1, pressed);
   // Play and pause share a place: the focus stays on that place as the pictures swap.
-  if (!isWindowStop(m, pressed)) {
+  if (!IsWindowStop(m, pressed)) {
     const int other = pressed == kHoverPlay ? kHoverPause : pressed == kHoverPause ? kHoverPlay : -1;
-    if (isWindowStop(m, other)) keys.tab = other;
+    if (IsWindowStop(m, other)) keys.tab = other;
   }
   return true;
 }
@@ -92,7 +79,7 @@ bool escape(Menu& m) {
   KeyFocus& keys = m.keys;
   if (m.WindowIn || m.ScrollerAway) {
     // As a press on the feature picture: only a window that stands open leaves.
-    press(m, -1, kHoverFeaturePicture);
+    PressAt(m, -1, kHoverFeaturePicture);
     if (m.WindowClosing) keys.tab = -1;
     keys.active = true;
     return true;
@@ -156,6 +143,18 @@ void DrawKeyFrame(DrawArea& area, const QRect& frame) {
   area.copy(across, frame.left(), frame.bottom());
   area.copy(down, frame.left(), frame.top());
   area.copy(down, frame.right(), frame.top());
+}
+
+void PressAt(Menu& m, int feature, int target) {
+  m.HoverFeature = feature;
+  m.HoverTarget = target;
+  DXDrawMouseDown(m);
+  DXDrawClick(m);
+}
+
+bool IsWindowStop(const Menu& m, int stop) {
+  const std::vector<int> stops = WindowKeyStops(m);
+  return std::find(stops.begin(), stops.end(), stop) != stops.end();
 }
 
 std::vector<int> WindowKeyStops(const Menu& m) {

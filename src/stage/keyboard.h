@@ -36,6 +36,11 @@ void DrawKeyFrame(DrawArea& area, const QRect& frame);
 // Where Tab stops in the open feature window, in order: the shown section tabs (0..7), then
 // the shown movie buttons (their hover codes); none while no window stands open.
 std::vector<int> WindowKeyStops(const Menu& m);
+bool IsWindowStop(const Menu& m, int stop);
+
+// A press of the pointer on a thumbnail (`feature`) or a window's control (`target`, a hover
+// code), -1 for neither: the press, then the click, as the pointer gives them.
+void PressAt(Menu& m, int feature, int target);
 
 // A press of the pointer on the stage at (x, y) after keys have moved the highlight: the
 // press acts on what is under the pointer, never on the keyboard's highlight, so the stage

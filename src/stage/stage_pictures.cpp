@@ -40,8 +40,6 @@ QStringList StagePicture::paths(int features) const {
   return {};
 }
 
-bool StagePicture::isNamed(const QString& name) const { return isNamed(name, kMaxFeatures); }
-
 bool StagePicture::isNamed(const QString& name, int features) const {
   const QLatin1String start(stem);
   const QLatin1String end(".bmp");

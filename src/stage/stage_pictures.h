@@ -16,7 +16,7 @@ inline const QString kDatabaseImages = QStringLiteral("Database\\Images\\");
 
 // The engine's pictures read later, when first shown: the launcher's background is
 // kLauncherBackground (launch/launcher.h); the credits dialog's picture is this one.
-inline const QString kCreditsPicture = QStringLiteral("Engine\\Images\\credits.bmp");
+inline const QString kCreditsPicture = kEngineImages + QStringLiteral("credits.bmp");
 
 enum class PictureFolder { Engine, Database };
 enum class PictureRun {
@@ -42,8 +42,7 @@ struct StagePicture {
   // Every file, in order: the one picture, the run, or one for each of `features` features.
   QStringList paths(int features) const;
   // Whether a file of the folder, by its name on the disc (any letter case), is one of them
-  // on a disc of `features` features (of some disc, by default).
-  bool isNamed(const QString& name) const;
+  // on a disc of `features` features.
   bool isNamed(const QString& name, int features) const;
 };
 

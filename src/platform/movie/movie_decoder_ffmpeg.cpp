@@ -449,6 +449,11 @@ QString FfmpegMovieDecoder::open(std::unique_ptr<DiscFile> file, const std::atom
     if (rate.num > 0 && rate.den > 0)
       d->frameUs = std::clamp<std::int64_t>(av_rescale(1'000'000, rate.den, rate.num), 1000, 2'000'000);
     const int w = d->video.ctx->width, h = d->video.ctx->height;
+    if (w > kMaxPictureSide || h > kMaxPictureSide)
+      return QStringLiteral("cannot decode video format %1: pictures of %2 x %3")
+          .arg(fourcc(st->codecpar->codec_tag, st->codecpar->codec_id))
+          .arg(w)
+          .arg(h);
     if (w > 0 && h > 0) {
       QSize shown(w, h);
       const AVRational sar = av_guess_sample_aspect_ratio(d->ic, st, nullptr);
@@ -465,9 +470,6 @@ QString FfmpegMovieDecoder::open(std::unique_ptr<DiscFile> file, const std::atom
   if (d->video.ctx) {
     const AVCodecParameters* par = d->ic->streams[d->video.stream]->codecpar;
     const QString format = fourcc(par->codec_tag, par->codec_id);
-    const int w = d->video.ctx->width, h = d->video.ctx->height;
-    if (w > kMaxPictureSide || h > kMaxPictureSide)
-      return QStringLiteral("cannot decode video format %1: pictures of %2 x %3").arg(format).arg(w).arg(h);
     // The first picture is decoded now and kept for the first step: a codec tag over another
     // codec's data, or a header whose size no decoder takes, gives no picture at all, and such
     // a movie is refused rather than shown as a black panel.
