@@ -8,7 +8,6 @@
 #include <QImageReader>
 #include <QSet>
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -47,47 +46,6 @@ QString fileKind(const QByteArray& bytes) {
     return u >= 0x20 || c == '\n' || c == '\r' || c == '\t';
   });
   return text ? QStringLiteral("text") : QString();
-}
-
-// What the chunk headers of a WAV file say: its format tag (an extensible header's sub-format)
-// and where its sound data starts and how long it claims to be.
-struct WaveChunks {
-  int formatTag = 0;        // 0 when there is no format chunk
-  std::int64_t dataAt = 0;  // 0 when there is no data chunk
-  std::int64_t dataClaimed = 0;
-  std::int64_t fileSize = 0;
-};
-
-WaveChunks waveChunks(DiscFile& file) {
-  WaveChunks chunks;
-  chunks.fileSize = file.size();
-  char head[12];
-  if (file.readAt(0, head, 12) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
-      std::memcmp(head + 8, "WAVE", 4) != 0)
-    return chunks;
-  auto little = [](const char* at, int bytes) {
-    std::uint32_t n = 0;
-    for (int i = bytes - 1; i >= 0; --i) n = (n << 8) | std::uint8_t(at[i]);
-    return n;
-  };
-  std::int64_t at = 12;
-  for (int chunk = 0; chunk < 4096 && at + 8 <= chunks.fileSize; ++chunk) {
-    char id[8];
-    if (file.readAt(at, id, 8) != 8) break;
-    const std::int64_t length = little(id + 4, 4);
-    if (std::memcmp(id, "fmt ", 4) == 0 && chunks.formatTag == 0) {
-      char format[26] = {};
-      const qint64 got = file.readAt(at + 8, format, std::min<std::int64_t>(length, 26));
-      if (got >= 2) chunks.formatTag = int(little(format, 2));
-      if (chunks.formatTag == 0xFFFE && got >= 26) chunks.formatTag = int(little(format + 24, 2));
-    } else if (std::memcmp(id, "data", 4) == 0 && chunks.dataAt == 0) {
-      chunks.dataAt = at + 8;
-      chunks.dataClaimed = length;
-    }
-    if (chunks.formatTag != 0 && chunks.dataAt != 0) break;
-    at += 8 + length + (length & 1);
-  }
-  return chunks;
 }
 
 // A WAV format as an editor knows it: "MS ADPCM sound".
@@ -567,18 +525,20 @@ class Checker {
       problem(path, 0, QStringLiteral("cannot be read"));
       return;
     }
-    const WaveChunks chunks = waveChunks(*file);
-    if (chunks.dataAt > 0 && chunks.dataAt + chunks.dataClaimed > chunks.fileSize) {
+    // The chunks as the player's reader walks them; no WAV file at all is the reader's to refuse.
+    const WaveChunks chunks = readWaveChunks(*file).value_or(WaveChunks());
+    const int formatTag = chunks.formatTag();
+    if (chunks.dataAt >= 0 && chunks.dataAt + chunks.dataClaimed > chunks.fileSize) {
       problem(path, 0,
               QStringLiteral("the sound data claims %1 bytes; the file holds %2 of them: it is cut short")
                   .arg(chunks.dataClaimed)
                   .arg(chunks.fileSize - chunks.dataAt));
       return;
     }
-    if (chunks.formatTag > 0 && !waveFormatPlays(chunks.formatTag)) {
+    if (formatTag > 0 && !waveFormatPlays(formatTag)) {
       problem(path, 0,
               QStringLiteral("%1, which the menu does not play: its tracks are mono 8- or 16-bit PCM")
-                  .arg(waveFormatName(chunks.formatTag)));
+                  .arg(waveFormatName(formatTag)));
       return;
     }
     // The same file, read by the player's own reader.
@@ -594,10 +554,10 @@ class Checker {
                  : wave->channels() == 2 ? QStringLiteral("stereo")
                                          : QStringLiteral("%1-channel").arg(wave->channels()))
             .arg(bits);
-    if (chunks.formatTag != 1)
+    if (formatTag != 1)
       problem(path, 0,
               QStringLiteral("%1 (%2), not PCM: the menu's tracks are mono 8- or 16-bit PCM")
-                  .arg(waveFormatName(chunks.formatTag), shape));
+                  .arg(waveFormatName(formatTag), shape));
     else if (wave->channels() != 1 || (bits != 8 && bits != 16))
       note(
           path, 0,

@@ -94,6 +94,57 @@ void putNumber(QByteArray& out, std::uint32_t n, bool bigEndian) {
 
 }  // namespace
 
+int WaveChunks::formatTag() const {
+  if (format.size() < 2) return 0;
+  const int tag = int(number(format.constData(), 2, bigEndian));
+  return tag == 0xFFFE && format.size() >= 26 ? int(number(format.constData() + 24, 2, bigEndian)) : tag;
+}
+
+std::optional<WaveChunks> readWaveChunks(DiscFile& file) {
+  WaveChunks chunks;
+  const std::int64_t size = chunks.fileSize = file.size();
+  char head[12];
+  if (size < 12 || file.readAt(0, head, 12) != 12 || std::memcmp(head + 8, "WAVE", 4) != 0) return {};
+  const bool big = chunks.bigEndian = std::memcmp(head, "RIFX", 4) == 0;
+  if (!big && std::memcmp(head, "RIFF", 4) != 0) return {};
+  std::int64_t at = 12;
+  // A chunk's name is four printable characters.
+  auto startsChunk = [&](std::int64_t place) {
+    char id[4];
+    if (place + 8 > size || file.readAt(place, id, 4) != 4) return false;
+    return std::all_of(id, id + 4, [](char c) { return c >= 0x20 && c <= 0x7E; });
+  };
+  bool formatSeen = false;
+  for (int chunk = 0; chunk < 4096 && at + 8 <= size && (!formatSeen || chunks.dataAt < 0); ++chunk) {
+    char id[8];
+    if (file.readAt(at, id, 8) != 8) return {};
+    const std::int64_t length = number(id + 4, 4, big);
+    const std::int64_t body = at + 8;
+    auto bodyBytes = [&]() -> QByteArray {
+      if (body + length > size) return {};
+      QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+      if (file.readAt(body, bytes.data(), length) != length) return {};
+      return bytes;
+    };
+    if (std::memcmp(id, "fmt ", 4) == 0 && !formatSeen) {
+      formatSeen = true;
+      // A format chunk of a size no format has is taken for none.
+      if (length >= 2 && length <= 1024) chunks.format = bodyBytes();
+    } else if (std::memcmp(id, "fact", 4) == 0 && chunks.fact.isEmpty() && length >= 4 && length <= 64) {
+      chunks.fact = bodyBytes();
+    } else if (std::memcmp(id, "data", 4) == 0 && chunks.dataAt < 0) {
+      chunks.dataAt = body;
+      chunks.dataClaimed = length;
+    }
+    at = body + length;
+    // An odd-sized chunk is followed by a pad byte, which some writers leave out: where the
+    // padded place holds no chunk but the place right after the body does, that one is next.
+    if ((length & 1) && !startsChunk(at + 1) && startsChunk(at)) continue;
+    if (length & 1) ++at;
+  }
+  return chunks;
+}
+
 // What libsndfile is given of a WAV file: a header rebuilt from the file's format chunk (and its
 // "fact" chunk, if any) followed by the file's own sound data, clamped to the bytes that are
 // there. Every other chunk (lists, cue points, loops, instrument and broadcast data) stays
@@ -107,58 +158,19 @@ struct WaveFile::Layout {
   bool cut = false;  // the data chunk claims more than the file holds
 
   static std::optional<Layout> of(DiscFile& file) {
-    const std::int64_t size = file.size();
-    char head[12];
-    if (size < 12 || file.readAt(0, head, 12) != 12 || std::memcmp(head + 8, "WAVE", 4) != 0) return {};
-    const bool big = std::memcmp(head, "RIFX", 4) == 0;
-    if (!big && std::memcmp(head, "RIFF", 4) != 0) return {};
-    QByteArray format, fact;
-    std::int64_t dataAt = -1, dataLength = 0;
-    bool cut = false;
-    std::int64_t at = 12;
-    // A chunk's name is four printable characters.
-    auto startsChunk = [&](std::int64_t place) {
-      char id[4];
-      if (place + 8 > size || file.readAt(place, id, 4) != 4) return false;
-      return std::all_of(id, id + 4, [](char c) { return c >= 0x20 && c <= 0x7E; });
-    };
-    for (int chunk = 0; chunk < 4096 && at + 8 <= size && (format.isEmpty() || dataAt < 0); ++chunk) {
-      char id[8];
-      if (file.readAt(at, id, 8) != 8) return {};
-      const std::int64_t length = number(id + 4, 4, big);
-      const std::int64_t body = at + 8;
-      auto bodyBytes = [&]() -> std::optional<QByteArray> {
-        if (body + length > size) return {};
-        QByteArray bytes(qsizetype(length), Qt::Uninitialized);
-        if (file.readAt(body, bytes.data(), length) != length) return {};
-        return bytes;
-      };
-      if (std::memcmp(id, "fmt ", 4) == 0 && format.isEmpty()) {
-        if (length < 16 || length > 1024) return {};
-        const auto bytes = bodyBytes();
-        if (!bytes) return {};
-        format = *bytes;
-      } else if (std::memcmp(id, "fact", 4) == 0 && fact.isEmpty() && length >= 4 && length <= 64) {
-        if (const auto bytes = bodyBytes()) fact = *bytes;
-      } else if (std::memcmp(id, "data", 4) == 0 && dataAt < 0) {
-        dataAt = body;
-        dataLength = std::min(length, size - body);
-        cut = length > dataLength;
-      }
-      at = body + length;
-      // An odd-sized chunk is followed by a pad byte, which some writers leave out: where the
-      // padded place holds no chunk but the place right after the body does, that one is next.
-      if ((length & 1) && !startsChunk(at + 1) && startsChunk(at)) continue;
-      if (length & 1) ++at;
-    }
-    if (format.isEmpty() || dataAt < 0 || dataLength < 1) return {};
-    int tag = int(number(format.constData(), 2, big));
-    if (tag == 0xFFFE && format.size() >= 26) tag = int(number(format.constData() + 24, 2, big));
-    if (!playableTag(tag)) return {};
+    const std::optional<WaveChunks> chunks = readWaveChunks(file);
+    if (!chunks || chunks->format.size() < 16 || chunks->dataAt < 0) return {};
+    const bool big = chunks->bigEndian;
+    const QByteArray& format = chunks->format;
+    const QByteArray& fact = chunks->fact;
+    const std::int64_t dataAt = chunks->dataAt;
+    const std::int64_t dataLength = std::min(chunks->dataClaimed, chunks->fileSize - dataAt);
+    const bool cut = chunks->dataClaimed > dataLength;
+    if (dataLength < 1 || !playableTag(chunks->formatTag())) return {};
 
     Layout layout;
     QByteArray& h = layout.header;
-    h.append(head, 4);
+    h.append(big ? "RIFX" : "RIFF", 4);
     putNumber(h, 0, big);  // the RIFF size, below
     h.append("WAVE", 4);
     auto addChunk = [&](const char* id, const QByteArray& bytes) {

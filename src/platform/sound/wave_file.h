@@ -8,9 +8,11 @@
 // than half a second of sound. Sound is read as interleaved 16-bit samples at the file's own
 // rate and channel count.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "base/disc/disc_volume.h"
 
@@ -19,6 +21,21 @@ namespace vokt {
 // Whether sound of a format tag (the format chunk's, or an extensible header's sub-format) is
 // read: PCM, floating point, A-law, µ-law, MS and IMA ADPCM.
 bool waveFormatPlays(int tag);
+
+// What a WAV file's chunk headers say, walked as the reader walks them (RIFF or RIFX, chunks
+// in any order, an odd-sized chunk's missing pad byte passed over), without reading the sound.
+struct WaveChunks {
+  bool bigEndian = false;        // RIFX
+  QByteArray format;             // the format chunk's body; empty without one
+  QByteArray fact;               // the fact chunk's body, if any
+  std::int64_t dataAt = -1;      // where the sound data starts; -1 without a data chunk
+  std::int64_t dataClaimed = 0;  // the bytes of sound the data chunk's header claims
+  std::int64_t fileSize = 0;
+  // The format tag: the format chunk's, or an extensible header's sub-format; 0 without one.
+  int formatTag() const;
+};
+// The chunks of `file`; none when it is no WAV file or cannot be read.
+std::optional<WaveChunks> readWaveChunks(DiscFile& file);
 
 class WaveFile {
  public:
