@@ -12,6 +12,10 @@
 
 namespace vokt {
 
+QString discSettingsFile(const DiscPaths& disc) {
+  return disc.isFile(kRootSettingsFile) ? kRootSettingsFile : kSettingsFile;
+}
+
 QString readersConfigHome() {
   const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
   return config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : config;

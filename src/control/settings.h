@@ -21,6 +21,9 @@ inline const QString kStageControlFile = QStringLiteral("Engine\\Control\\Ctr.tx
 
 // The settings file a disc may hold at its root, read in place of kSettingsFile.
 inline const QString kRootSettingsFile = QStringLiteral("vokt.tmp");
+// The settings file the menu reads from a disc: kRootSettingsFile where the disc holds that
+// file, else kSettingsFile.
+QString discSettingsFile(const DiscPaths& disc);
 
 // The reader's own settings file under $XDG_CONFIG_HOME (~/.config by default), and the name
 // it had before, still read where the new one is missing.

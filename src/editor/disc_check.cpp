@@ -275,7 +275,7 @@ class Checker {
   // The disc's settings as the menu reads them: the file at the root where there is one, else
   // the one of the Engine tree (the reader's own file is no part of the disc).
   void checkSettings() {
-    const Control c = control(disc_.isFile(kRootSettingsFile) ? kRootSettingsFile : kSettingsFile);
+    const Control c = control(discSettingsFile(disc_));
     if (!c.read) return;
     for (const char* key : {"*CDMUSIC", "*USEGRID", "*INTBROWSER"}) value(c, QString::fromLatin1(key));
   }

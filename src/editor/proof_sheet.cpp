@@ -104,9 +104,11 @@ class SheetWriter {
   ProofSheet write() {
     Menu& m = menu_;
     // The settings the menu reads from the disc: vokt.tmp at its root where there is one.
-    const std::optional<QString> rootSettings = disc_.resolve(kRootSettingsFile);
-    settingsFile_ = rootSettings ? kRootSettingsFile : kSettingsFile;
-    m.guarded([&] { LoadControlFiles(m, rootSettings ? QStringList{*rootSettings} : QStringList{}); });
+    settingsFile_ = discSettingsFile(disc_);
+    const QStringList atRoot = settingsFile_ == kRootSettingsFile
+                                   ? QStringList{disc_.resolve(kRootSettingsFile).value_or(QString())}
+                                   : QStringList{};
+    m.guarded([&] { LoadControlFiles(m, atRoot); });
     m.l = scanFeatureCatalogue(disc_, m.FeatureCount, errors_);
 
     html_ += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">");

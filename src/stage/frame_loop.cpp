@@ -288,11 +288,10 @@ void DXTimerTimer(Menu& m) {
     draw(stage, m.RewSprite);
     draw(stage, m.FfwSprite);
     // The keys' highlight on a movie button, which has no look of its own for it.
-    const SpriteRec* buttons[] = {&m.PlaySprite, &m.PauseSprite, &m.RewSprite, &m.FfwSprite};
     const int code = m.keys.tab;
     if (m.keys.active && m.WindowIn && code >= kHoverPlay && code <= kHoverFastForward) {
-      const SpriteRec& button = *buttons[code - kHoverPlay];
-      if (button.X >= 0) DrawKeyFrame(stage, QRect(button.X, button.Y, button.width(), button.height()));
+      const SpriteRec& button = MovieButtonSprite(m, code);
+      if (button.X >= 0) DrawKeyFrame(stage, button.rect());
     }
   }
 

@@ -18,8 +18,6 @@ namespace {
 
 int featureCount(const Menu& m) { return std::clamp(m.FeatureCount, 0, kMaxFeatures); }
 
-QRect placeOf(const SpriteRec& sprite) { return {sprite.X, sprite.Y, sprite.width(), sprite.height()}; }
-
 }  // namespace
 
 QString FeatureTitle(const Menu& m, int feature) {
@@ -51,22 +49,20 @@ QString categoriesOf(const Menu& m, int feature) {
 std::vector<NamedItem> StageItems(const Menu& m) {
   std::vector<NamedItem> items;
   for (int i = 0; i < featureCount(m); ++i) {
-    NamedItem thumb{FeatureTitle(m, i), placeOf(m.FeatureSprites[std::size_t(i)]), ItemKind::Thumbnail,
+    NamedItem thumb{FeatureTitle(m, i), m.FeatureSprites[std::size_t(i)].rect(), ItemKind::Thumbnail,
                     categoriesOf(m, i)};
     thumb.selectable = true;
     thumb.selected = m.WindowIn && m.WindowFeature == i;
     items.push_back(thumb);
   }
   // The window's items, in the order the keys walk them: its shown tabs, then its movie buttons.
-  const SpriteRec* movieSprites[] = {&m.PlaySprite, &m.PauseSprite, &m.RewSprite, &m.FfwSprite};
   for (int code : WindowKeyStops(m)) {
     if (code >= kHoverPlay) {
-      items.push_back(
-          {MovieButtonName(code), placeOf(*movieSprites[code - kHoverPlay]), ItemKind::MovieButton});
+      items.push_back({MovieButtonName(code), MovieButtonSprite(m, code).rect(), ItemKind::MovieButton});
       continue;
     }
     NamedItem tab{QString::fromLatin1(kSectionTabNames[std::size_t(code)]),
-                  placeOf(m.TabSprites[std::size_t(code)]), ItemKind::Tab};
+                  m.TabSprites[std::size_t(code)].rect(), ItemKind::Tab};
     tab.selectable = true;
     tab.selected = m.ShownSection == code;
     items.push_back(tab);

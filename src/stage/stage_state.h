@@ -59,6 +59,7 @@ struct SpriteRec {
   int width() const { return Image ? Image->width() : 0; }
   int height() const { return Image ? Image->height() : 0; }
   int right() const { return X + width(); }
+  QRect rect() const { return {X, Y, width(), height()}; }
   void place(int x, int y, const ImageItem* image) {
     X = x;
     Y = y;

@@ -84,13 +84,22 @@ void fastForwardPressed(Menu& m) {
 std::vector<int> ShownMovieButtons(const Menu& m) {
   std::vector<int> codes;
   if (!m.HasAVMovie) return codes;
-  const std::pair<const SpriteRec*, int> buttons[] = {{&m.PlaySprite, kHoverPlay},
-                                                      {&m.PauseSprite, kHoverPause},
-                                                      {&m.RewSprite, kHoverRewind},
-                                                      {&m.FfwSprite, kHoverFastForward}};
-  for (const auto& [sprite, code] : buttons)
-    if (sprite->X >= 0) codes.push_back(code);
+  for (int code = kHoverPlay; code <= kHoverFastForward; ++code)
+    if (MovieButtonSprite(m, code).X >= 0) codes.push_back(code);
   return codes;
+}
+
+const SpriteRec& MovieButtonSprite(const Menu& m, int code) {
+  switch (code) {
+    case kHoverPause:
+      return m.PauseSprite;
+    case kHoverRewind:
+      return m.RewSprite;
+    case kHoverFastForward:
+      return m.FfwSprite;
+    default:
+      return m.PlaySprite;
+  }
 }
 
 QString MovieButtonName(int code) {

@@ -10,6 +10,7 @@
 namespace vokt {
 
 class Menu;
+struct SpriteRec;
 
 // The folder of the features' movies, as the control files name it.
 inline const QString kMovieFolder = QStringLiteral("Database\\Video\\");
@@ -25,6 +26,8 @@ constexpr int kHoverFastForward = 103;
 std::vector<int> ShownMovieButtons(const Menu& m);
 // What a button does, as a screen reader says it: "Play", "Pause", "Stop", "Fast forward".
 QString MovieButtonName(int code);
+// The sprite of a movie button by its hover code (kHoverPlay to kHoverFastForward).
+const SpriteRec& MovieButtonSprite(const Menu& m, int code);
 
 // Opens kMovieFolder + name and plays it in the panel; the music stops meanwhile. A name
 // of "*NONE" or a missing file opens nothing. A file that cannot be played is reported
