@@ -139,10 +139,8 @@ void Program::Image1Click() { termTimer(); }
 bool Program::reloadDisc() {
   Menu& m = menu;
   // Every sprite keeps its place: the pictures and numbers are new, the motion goes on.
-  std::vector<SpriteRec*> sprites = {&m.PlaySprite,     &m.BannerSprite,      &m.CtrlBarSprite,
-                                     &m.PauseSprite,    &m.StopSprite,        &m.WindowSprite,
-                                     &m.RewSprite,      &m.FfwSprite,         &m.TopSwipeSprite,
-                                     &m.BotSwipeSprite, &m.FeatureImageSprite};
+  const auto single = singleSprites(m);
+  std::vector<SpriteRec*> sprites(single.begin(), single.end());
   const auto keep = [&sprites](auto& list) {
     for (SpriteRec& sprite : list) sprites.push_back(&sprite);
   };

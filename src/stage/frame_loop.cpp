@@ -322,10 +322,7 @@ FrameState frameStateOf(const Menu& m) {
   for (const SpriteRec& s : m.BgSprites) add(s);
   for (const SpriteRec& s : m.TabSprites) add(s);
   for (const SpriteRec& s : m.TabCaptionSprites) add(s);
-  for (const SpriteRec* s :
-       {&m.PlaySprite, &m.BannerSprite, &m.CtrlBarSprite, &m.PauseSprite, &m.StopSprite, &m.WindowSprite,
-        &m.RewSprite, &m.FfwSprite, &m.TopSwipeSprite, &m.BotSwipeSprite, &m.FeatureImageSprite})
-    add(*s);
+  for (const SpriteRec* s : singleSprites(m)) add(*s);
   state.values.insert(state.values.end(), {m.ScrollSpeed, m.HoverFeature, m.HoverTarget, m.videopanel.left,
                                            m.PointerOnFeature, m.WindowClosing, m.WindowTextShown,
                                            m.PanelDirty, m.decellerator.enabled(), m.texter.enabled()});

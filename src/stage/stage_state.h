@@ -223,4 +223,13 @@ class Menu {
   bool guarded(const std::function<void()>& handler);
 };
 
+// The stage's sprites that stand alone, not in one of its rows (thumbnails, background
+// sprites, tabs, headers), in one order for all that walks them.
+template <class AnyMenu>
+auto singleSprites(AnyMenu& m) {
+  return std::array{&m.PlaySprite,     &m.BannerSprite,   &m.CtrlBarSprite,     &m.PauseSprite,
+                    &m.StopSprite,     &m.WindowSprite,   &m.RewSprite,         &m.FfwSprite,
+                    &m.TopSwipeSprite, &m.BotSwipeSprite, &m.FeatureImageSprite};
+}
+
 }  // namespace vokt
