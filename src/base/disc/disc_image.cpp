@@ -268,19 +268,24 @@ std::unique_ptr<QTemporaryDir> sheetFolder(const QString& dataPath, const QByteA
   QStringList places;
   if (const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR"); !runtime.isEmpty()) places << runtime;
   // Qt's temporary folder is empty when TMPDIR names none: that folder is the one tried.
-  places << qEnvironmentVariable("TMPDIR", QDir::tempPath()) << programCacheFolder();
+  const QString cache = programCacheFolder();
+  places << qEnvironmentVariable("TMPDIR", QDir::tempPath()) << cache;
   QStringList tried;
   for (const QString& place : places) {
     if (!QDir::isAbsolutePath(place)) continue;
-    if (place == programCacheFolder()) QDir().mkpath(place);
+    if (place == cache) QDir().mkpath(place);
     auto folder = std::make_unique<QTemporaryDir>(place + QStringLiteral("/vokt-XXXXXX"));
     if (!folder->isValid()) {
       tried << QStringLiteral("%1 (%2)").arg(place, folder->errorString());
       continue;
     }
+    QFile data(QFileInfo(dataPath).absoluteFilePath());
+    if (!data.link(folder->filePath(QStringLiteral("disc.bin")))) {
+      tried << QStringLiteral("%1 (%2)").arg(place, data.errorString());
+      continue;
+    }
     QFile cue(folder->filePath(QStringLiteral("disc.cue")));
-    if (!QFile::link(QFileInfo(dataPath).absoluteFilePath(), folder->filePath(QStringLiteral("disc.bin"))) ||
-        !cue.open(QIODevice::WriteOnly) || cue.write(sheet) != sheet.size() || !cue.flush()) {
+    if (!cue.open(QIODevice::WriteOnly) || cue.write(sheet) != sheet.size() || !cue.flush()) {
       tried << QStringLiteral("%1 (%2)").arg(place, cue.errorString());
       continue;
     }
