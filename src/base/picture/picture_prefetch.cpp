@@ -15,7 +15,11 @@ void PicturePrefetch::release() {
     std::lock_guard lock(mutex_);
     left.swap(pictures_);
   }
-  for (auto& future : left) future.waitForFinished();
+  // The result is moved out of each future: a copy left in its store would keep the pixels
+  // until the worker lets go of its task, which may be after this returns.
+  for (auto& future : left) {
+    if (future.isValid()) future.takeResult();
+  }
 }
 
 int PicturePrefetch::listed() const {
@@ -68,7 +72,7 @@ std::optional<QImage> PicturePrefetch::take(const QString& resolvedPath) {
     future = *it;
     pictures_.erase(it);
   }
-  return future.result();
+  return future.takeResult();
 }
 
 }  // namespace vokt
