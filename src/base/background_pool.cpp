@@ -4,6 +4,9 @@
 #ifdef __linux__
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #endif
 
 namespace vokt {
@@ -17,8 +20,13 @@ void BackgroundPool::yieldToTheDisplay() {
   thread_local bool lowered = false;
   if (lowered || QThread::currentThread()->priority() != QThread::LowPriority) return;
   lowered = true;
-  // A thread's own nice value (Linux keeps one per thread).
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+  // A thread's own nice value (Linux keeps one per thread), lowered from what it inherited: a
+  // program started below the usual priority keeps its work below itself, never above.
+  const auto self = static_cast<id_t>(gettid());
+  errno = 0;
+  const int inherited = getpriority(PRIO_PROCESS, self);
+  if (errno != 0) return;
+  setpriority(PRIO_PROCESS, self, std::min(inherited + 10, 19));
 #endif
 }
 

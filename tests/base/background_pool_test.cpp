@@ -21,7 +21,7 @@ TEST(BackgroundPool, WorkRunsBelowTheProgramAndIsWaitedFor) {
 #ifdef __linux__
   const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
   auto nice = pool.run([] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); });
-  EXPECT_GT(nice.result(), own);
+  if (own < 19) EXPECT_GT(nice.result(), own);
 #endif
   // With every thread of the pool held, waiting for new work runs it on the waiting thread,
   // which keeps its own priority.
@@ -37,6 +37,17 @@ TEST(BackgroundPool, WorkRunsBelowTheProgramAndIsWaitedFor) {
   release.release(int(held.size()));
   for (auto& future : held) future.waitForFinished();
 }
+
+#ifdef __linux__
+// Started below the usual priority (nice 15), the program's work still runs below itself.
+TEST(BackgroundPool, StartedNiceTheWorkStaysBelowTheProgram) {
+  const auto self = static_cast<id_t>(gettid());
+  ASSERT_EQ(setpriority(PRIO_PROCESS, self, 15), 0);
+  BackgroundPool pool;
+  auto nice = pool.run([] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); });
+  EXPECT_EQ(nice.result(), 19);
+}
+#endif
 
 }  // namespace
 }  // namespace vokt::test
