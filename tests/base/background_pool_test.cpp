@@ -21,7 +21,9 @@ TEST(BackgroundPool, WorkRunsBelowTheProgramAndIsWaitedFor) {
 #ifdef __linux__
   const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
   auto nice = pool.run([] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); });
-  if (own < 19) EXPECT_GT(nice.result(), own);
+  if (own < 19) {
+    EXPECT_GT(nice.result(), own);
+  }
 #endif
   // With every thread of the pool held, waiting for new work runs it on the waiting thread,
   // which keeps its own priority.
