@@ -151,6 +151,54 @@ TEST(CommandLine, ScaleAndFullScreen) {
   }
 }
 
+// Started on no disc, the shelf; on a disc, broken or not, or an image, the menu as ever.
+TEST(CommandLine, TheMenuOnADiscTheShelfOnNone) {
+  QTemporaryDir dir;
+  const QString r = dir.path();
+  QDir().mkpath(r + QStringLiteral("/broken-disc/Engine"));
+  QDir().mkpath(r + QStringLiteral("/shelf/October/Database"));
+  QDir().mkpath(r + QStringLiteral("/home/Documents"));
+  test::put(r, QStringLiteral("images/issue.iso"), "x");
+  const QString image =
+      test::makeImage(kSampleDisc, r + QStringLiteral("/sample.iso"), test::ImageKind::Joliet);
+  struct Case {
+    QString current;
+    QStringList arguments;
+    CommandLine::Action action;
+    QString shelfOf;
+  };
+  const Case cases[] = {
+      {kSampleDisc, {}, CommandLine::Action::Menu, {}},
+      {r + QStringLiteral("/broken-disc"), {}, CommandLine::Action::Menu, {}},
+      {r + QStringLiteral("/home"), {}, CommandLine::Action::Shelf, {}},
+      {r + QStringLiteral("/shelf"), {}, CommandLine::Action::Shelf, {}},
+      {r + QStringLiteral("/home"), {kSampleDisc}, CommandLine::Action::Menu, {}},
+      {r + QStringLiteral("/home"), {image}, CommandLine::Action::Menu, {}},
+      {r + QStringLiteral("/home"),
+       {r + QStringLiteral("/shelf")},
+       CommandLine::Action::Shelf,
+       r + QStringLiteral("/shelf")},
+      {r + QStringLiteral("/home"),
+       {r + QStringLiteral("/images")},
+       CommandLine::Action::Shelf,
+       r + QStringLiteral("/images")},
+      // A folder named that holds no disc is run as a disc, which says what it lacks.
+      {r, {r + QStringLiteral("/home")}, CommandLine::Action::Menu, {}},
+      // The editors' tools never show the shelf.
+      {r + QStringLiteral("/home"), {QStringLiteral("--check")}, CommandLine::Action::Check, {}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parseCommandLine(QStringList{QStringLiteral("vokt")} + c.arguments, c.current);
+    const std::string what =
+        (c.current + QStringLiteral(": ") + c.arguments.join(QLatin1Char(' '))).toStdString();
+    EXPECT_EQ(line.action, c.action) << what;
+    EXPECT_EQ(line.shelfOf, c.shelfOf) << what;
+    if (c.action == CommandLine::Action::Menu) {
+      EXPECT_TRUE(line.volume) << what;
+    }
+  }
+}
+
 TEST(CommandLine, CheckOfTheSampleDiscFindsNoProblems) {
   const Outcome run = vokt({QStringLiteral("--check"), kSampleDisc});
   EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
