@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
@@ -60,10 +59,13 @@ bool byName(const QString& a, const QString& b) {
       qsizetype ei = i, ej = j;
       while (ei < a.size() && a[ei].isDigit()) ++ei;
       while (ej < b.size() && b[ej].isDigit()) ++ej;
-      const QString na = a.mid(i, ei - i).remove(QRegularExpression(QStringLiteral("^0+(?=.)")));
-      const QString nb = b.mid(j, ej - j).remove(QRegularExpression(QStringLiteral("^0+(?=.)")));
-      if (na.size() != nb.size()) return na.size() < nb.size();
-      if (const int c = na.compare(nb); c != 0) return c < 0;
+      // Leading zeros aside, the longer run is the larger number, else the first digit apart.
+      qsizetype si = i, sj = j;
+      while (si + 1 < ei && a[si] == QLatin1Char('0')) ++si;
+      while (sj + 1 < ej && b[sj] == QLatin1Char('0')) ++sj;
+      if (ei - si != ej - sj) return ei - si < ej - sj;
+      for (qsizetype k = 0; k < ei - si; ++k)
+        if (a[si + k] != b[sj + k]) return a[si + k] < b[sj + k];
       i = ei;
       j = ej;
       continue;
@@ -152,8 +154,9 @@ QVector<FoundDisc> findDiscs(const DiscPlaces& places) {
   QVector<FoundDisc> found;
   QSet<QString> seen;
   const auto add = [&](const QString& path, const QString& reason) {
-    if (seen.contains(realPath(path))) return;
-    seen.insert(realPath(path));
+    const QString real = realPath(path);
+    if (seen.contains(real)) return;
+    seen.insert(real);
     found.push_back({path, reason});
   };
   for (const QString& path : places.recent) {

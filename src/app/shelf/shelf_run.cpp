@@ -2,8 +2,15 @@
 #include "app/shelf/shelf_run.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QListView>
 #include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
 
 #include "app/app_icon.h"
 #include "app/menu_session.h"
@@ -15,6 +22,53 @@
 namespace vokt {
 
 namespace {
+
+// For the shelf's benchmark (bench/shelf.sh): VOKT_SHELF_LOG holds the wall-clock time in ms
+// at which the program was started; the first paint of the shelf with its discs listed and the
+// first paint with every card shown are printed as "shelf_first_screen_ms N" and
+// "shelf_all_pictures_ms N" from then, with the peak resident memory, and the shelf closes.
+class ShelfLog : public QObject {
+ public:
+  ShelfLog(ShelfWindow& shelf, qint64 startMs) : shelf_(shelf), startMs_(startMs) {
+    shelf.list()->viewport()->installEventFilter(this);
+    // The last card may fall outside the first screen: the list is painted once more.
+    shelf.onAllCardsShown = [&shelf] { shelf.list()->viewport()->update(); };
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || done_) return QObject::eventFilter(watched, event);
+    const bool result = QObject::eventFilter(watched, event);
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch() - startMs_;
+    if (!firstShown_ && shelf_.discCount() > 0) {
+      firstShown_ = true;
+      std::printf("shelf_first_screen_ms %lld ms\n", static_cast<long long>(ms));
+    }
+    if (shelf_.discCount() > 0 && shelf_.cardsShown() == shelf_.discCount()) {
+      done_ = true;
+      // The paint goes out first; then the figures, and the shelf closes.
+      QTimer::singleShot(0, &shelf_, [this, ms] {
+        std::printf("shelf_all_pictures_ms %lld ms\nshelf_discs %d\nshelf_peak_rss_mb %.1f MB\n",
+                    static_cast<long long>(ms), shelf_.discCount(), peakResidentMb());
+        std::fflush(stdout);
+        shelf_.close();
+      });
+    }
+    std::fflush(stdout);
+    return result;
+  }
+  static double peakResidentMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+  }
+
+ private:
+  ShelfWindow& shelf_;
+  qint64 startMs_;
+  bool firstShown_ = false;
+  bool done_ = false;
+};
 
 // The places searched, as the shelf's empty word names them.
 QString placesNamed(const DiscPlaces& places) {
@@ -38,6 +92,9 @@ int runShelf(const CommandLine& line, std::function<void(ShelfWindow&)> shown) {
     QApplication::exit(0);
   };
   shelf.onClosed = [] { QApplication::exit(0); };
+  std::unique_ptr<ShelfLog> log;
+  if (const qint64 start = qgetenv("VOKT_SHELF_LOG").toLongLong(); start > 0)
+    log = std::make_unique<ShelfLog>(shelf, start);
   bool placed = false;
   for (;;) {
     const DiscPlaces places = line.shelfOf.isEmpty() ? discPlacesAtHand(loadRecentDiscs(), line.disc)

@@ -14,8 +14,10 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "shelf/shelf_cache.h"
 
@@ -75,6 +77,7 @@ ShelfWindow::ShelfWindow(ShelfCache& cache, QWidget* parent)
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setAccessibleName(QStringLiteral("Discs"));
   list_->setAccessibleDescription(QStringLiteral("Return opens the disc's menu; type a name to find it"));
+  list_->viewport()->installEventFilter(this);
   connect(list_, &QListView::activated, this, [this](const QModelIndex& index) { chooseRow(index.row()); });
 
   empty_ = new QLabel;
@@ -125,6 +128,7 @@ void ShelfWindow::setDiscs(const QVector<FoundDisc>& discs, const QString& where
   model_->clear();
   cards_.clear();
   cardsShown_ = 0;
+  toRead_.clear();
   status_->clear();
   for (const FoundDisc& found : discs) {
     DiscCard card;
@@ -148,13 +152,29 @@ void ShelfWindow::setDiscs(const QVector<FoundDisc>& discs, const QString& where
   } else {
     openImage_->setFocus();
   }
-  // Read in the order shown, so the first screen fills first.
   for (int row = 0; row < int(discs.size()); ++row) {
-    if (!discs[row].reason.isEmpty()) {
+    if (discs[row].reason.isEmpty())
+      toRead_.push_back(row);
+    else
       ++cardsShown_;
-      continue;
-    }
-    pool_.start([this, row, path = discs[row].path, generation = generation_, stop = stop_] {
+  }
+  // The reading starts once the list is on the screen, so the first screen is not held up.
+  if (painted_) QTimer::singleShot(0, this, [this] { startReading(); });
+  if (cardsShown_ == discCount() && onAllCardsShown) onAllCardsShown();
+}
+
+bool ShelfWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::Paint && !painted_) {
+    painted_ = true;
+    QTimer::singleShot(0, this, [this] { startReading(); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ShelfWindow::startReading() {
+  // In the order shown, so the first screen fills first.
+  for (const int row : std::exchange(toRead_, {})) {
+    pool_.start([this, row, path = cards_[row].path, generation = generation_, stop = stop_] {
       if (stop->load()) return;
       DiscCard card = cache_.card(path);
       if (stop->load()) return;
@@ -163,15 +183,16 @@ void ShelfWindow::setDiscs(const QVector<FoundDisc>& discs, const QString& where
           Qt::QueuedConnection);
     });
   }
-  if (cardsShown_ == discCount() && onAllCardsShown) onAllCardsShown();
 }
 
 void ShelfWindow::showCard(int generation, int row, const DiscCard& card) {
   if (generation != generation_ || row >= discCount()) return;
-  cards_[row] = card;
   QStandardItem* item = model_->item(row);
   describe(item, card);
   if (!card.picture.isNull()) item->setIcon(QIcon(QPixmap::fromImage(card.picture)));
+  // The picture lives on in the icon alone: 500 discs keep 500 small pictures, not twice that.
+  cards_[row] = card;
+  cards_[row].picture = {};
   ++cardsShown_;
   if (cardsShown_ == discCount() && onAllCardsShown) onAllCardsShown();
 }

@@ -49,6 +49,7 @@ class ShelfWindow : public QWidget {
 
   int discCount() const;
   int cardsShown() const { return cardsShown_; }
+  // The card of a row as read (its picture is in the row's icon only).
   const DiscCard& card(int row) const { return cards_[row]; }
   QListView* list() const { return list_; }
   QPushButton* openButton() const { return openImage_; }
@@ -60,9 +61,11 @@ class ShelfWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void stopReading();
+  void startReading();
   void showCard(int generation, int row, const DiscCard& card);
 
   ShelfCache& cache_;
@@ -76,6 +79,9 @@ class ShelfWindow : public QWidget {
   QPixmap blank_;
   QVector<DiscCard> cards_;
   int cardsShown_ = 0;
+  // The rows whose cards are to be read, once the list has been painted.
+  QVector<int> toRead_;
+  bool painted_ = false;
   // Cards read for an earlier list are dropped on arrival.
   int generation_ = 0;
   std::shared_ptr<std::atomic<bool>> stop_;
