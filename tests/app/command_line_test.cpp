@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -196,6 +197,45 @@ TEST(CommandLine, TheMenuOnADiscTheShelfOnNone) {
     if (c.action == CommandLine::Action::Menu) {
       EXPECT_TRUE(line.volume) << what;
     }
+  }
+}
+
+// Started from the desktop's entry (no file, in the home folder): the shelf of ~/Discs, with no
+// word on standard error; with no disc anywhere, the shelf says so. The program says what its
+// shelf showed and closes it (VOKT_SHELF_LOG, as the benchmark has it); a message box would
+// hold it up past the time allowed.
+TEST(CommandLine, StartedInTheHomeFolderTheShelfShowsItsDiscs) {
+  for (const bool withDisc : {true, false}) {
+    QTemporaryDir home;
+    if (withDisc) {
+      QDir().mkpath(home.filePath(QStringLiteral("Discs")));
+      test::makeImage(kSampleDisc, home.filePath(QStringLiteral("Discs/issue.iso")), test::ImageKind::Joliet);
+    }
+    QProcess process;
+    process.setWorkingDirectory(home.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
+      env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("USER"), QStringLiteral("nobody-here"));  // no removable media
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VOKT_SHELF_LOG"), QString::number(QDateTime::currentMSecsSinceEpoch()));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VOKT_PROGRAM), {});
+    ASSERT_TRUE(process.waitForFinished(30000)) << "the shelf did not close";
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0);
+    if (withDisc) {
+      EXPECT_TRUE(out.contains(QLatin1String("shelf_discs 1\n"))) << out.toStdString();
+      EXPECT_TRUE(out.contains(QLatin1String("shelf_all_pictures_ms "))) << out.toStdString();
+      // Read once, and kept where the cache is.
+      EXPECT_EQ(QDir(home.filePath(QStringLiteral(".cache/vokt/shelf"))).entryList(QDir::Files).size(), 1);
+    } else {
+      EXPECT_TRUE(out.contains(QLatin1String("shelf_discs 0\nshelf_empty_word No discs were found in ")))
+          << out.toStdString();
+    }
+    EXPECT_FALSE(err.contains(QLatin1String("Cannot open file"))) << err.toStdString();
   }
 }
 

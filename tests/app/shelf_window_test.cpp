@@ -5,6 +5,7 @@
 #include "app/shelf/shelf_window.h"
 
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 
 #include "app/main_window.h"
 #include "app/shelf/shelf_run.h"
+#include "base/picture/bitmap.h"
 #include "shelf/recent_discs.h"
 #include "shelf/shelf_cache.h"
 #include "support/disc_images.h"
@@ -93,6 +95,7 @@ TEST_F(ShelfTest, ChooseADiscAndComeBackTwice) {
   int shown = 0, menus = 0;
   QStringList problems;
   std::vector<int> descriptors, threads, windows;
+  std::vector<qsizetype> pictureBytes;
   QTimer watchdog;
   watchdog.setSingleShot(true);
   QObject::connect(&watchdog, &QTimer::timeout, [&] {
@@ -123,7 +126,13 @@ TEST_F(ShelfTest, ChooseADiscAndComeBackTwice) {
         problems << QStringLiteral("round %1: the shelf shows %2 discs").arg(round).arg(shelf.discCount());
       descriptors.push_back(openDescriptors());
       threads.push_back(namedThreads());
+      pictureBytes.push_back(decodedPictureBytes());
       windows.push_back(int(QApplication::topLevelWidgets().size()));
+      // The reader goes to another program and back: only the menu that runs may hear it.
+      QWindowSystemInterface::handleApplicationStateChanged(Qt::ApplicationInactive);
+      QWindowSystemInterface::flushWindowSystemEvents();
+      QWindowSystemInterface::handleApplicationStateChanged(Qt::ApplicationActive);
+      QWindowSystemInterface::flushWindowSystemEvents();
       if (round == 3) {
         shelf.close();
         return;
@@ -142,6 +151,9 @@ TEST_F(ShelfTest, ChooseADiscAndComeBackTwice) {
   EXPECT_EQ(windows[2], windows[1]);
   EXPECT_EQ(threads[2], threads[1]);
   EXPECT_EQ(threads[1], threads[0]);
+  // Every picture of a menu goes with it.
+  EXPECT_EQ(pictureBytes[1], pictureBytes[0]);
+  EXPECT_EQ(pictureBytes[2], pictureBytes[0]);
   EXPECT_EQ(loadRecentDiscs(), QStringList{image});
 }
 

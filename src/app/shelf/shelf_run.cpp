@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QListView>
 #include <QScreen>
 #include <QTimer>
@@ -26,11 +27,13 @@ namespace {
 // For the shelf's benchmark (bench/shelf.sh): VOKT_SHELF_LOG holds the wall-clock time in ms
 // at which the program was started; the first paint of the shelf with its discs listed and the
 // first paint with every card shown are printed as "shelf_first_screen_ms N" and
-// "shelf_all_pictures_ms N" from then, with the peak resident memory, and the shelf closes.
+// "shelf_all_pictures_ms N" from then, with the peak resident memory, and the shelf closes (a
+// shelf of no disc says "shelf_discs 0" and the first line of its word, and closes).
 class ShelfLog : public QObject {
  public:
   ShelfLog(ShelfWindow& shelf, qint64 startMs) : shelf_(shelf), startMs_(startMs) {
     shelf.list()->viewport()->installEventFilter(this);
+    shelf.emptyWord()->installEventFilter(this);
     // The last card may fall outside the first screen: the list is painted once more.
     shelf.onAllCardsShown = [&shelf] { shelf.list()->viewport()->update(); };
   }
@@ -38,6 +41,17 @@ class ShelfLog : public QObject {
     if (event->type() != QEvent::Paint || done_) return QObject::eventFilter(watched, event);
     const bool result = QObject::eventFilter(watched, event);
     const qint64 ms = QDateTime::currentMSecsSinceEpoch() - startMs_;
+    if (watched == shelf_.emptyWord()) {
+      // No disc: what the shelf says instead.
+      done_ = true;
+      QTimer::singleShot(0, &shelf_, [this] {
+        std::printf("shelf_discs 0\nshelf_empty_word %s\n",
+                    qPrintable(shelf_.emptyWord()->text().section(QLatin1Char('\n'), 0, 0)));
+        std::fflush(stdout);
+        shelf_.close();
+      });
+      return result;
+    }
     if (!firstShown_ && shelf_.discCount() > 0) {
       firstShown_ = true;
       std::printf("shelf_first_screen_ms %lld ms\n", static_cast<long long>(ms));
@@ -91,7 +105,11 @@ int runShelf(const CommandLine& line, std::function<void(ShelfWindow&)> shown) {
     chosen = path;
     QApplication::exit(0);
   };
-  shelf.onClosed = [] { QApplication::exit(0); };
+  bool closed = false;
+  shelf.onClosed = [&closed] {
+    closed = true;
+    QApplication::exit(0);
+  };
   std::unique_ptr<ShelfLog> log;
   if (const qint64 start = qgetenv("VOKT_SHELF_LOG").toLongLong(); start > 0)
     log = std::make_unique<ShelfLog>(shelf, start);
@@ -110,7 +128,10 @@ int runShelf(const CommandLine& line, std::function<void(ShelfWindow&)> shown) {
     shelf.activateWindow();
     chosen.clear();
     if (shown) shown(shelf);
-    const int code = QApplication::exec();
+    int code = 0;
+    // Only a choice or the shelf's closing ends the shelf's loop (a quit the menu left
+    // behind it does not).
+    while (chosen.isEmpty() && !closed) code = QApplication::exec();
     if (chosen.isEmpty()) return code;
     shelf.hide();
     CommandLine menu = line;
