@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -189,6 +190,14 @@ TEST_F(ShelfTest, KeysNamesAndTheFileChooser) {
                   .toString()
                   .startsWith(QLatin1String("no ISO 9660 volume found")));
   EXPECT_EQ(shelf.list()->accessibleName(), QStringLiteral("Discs"));
+  // What a screen reader is told of the list: each disc an item by its name.
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(shelf.list());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  ASSERT_EQ(list->childCount(), 4);
+  QStringList heard;
+  for (int i = 0; i < list->childCount(); ++i) heard << list->child(i)->text(QAccessible::Name);
+  EXPECT_EQ(heard, said);
 
   // Typing the start of a name finds it; the arrows walk on; Return chooses.
   shelf.list()->setFocus();

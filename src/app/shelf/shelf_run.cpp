@@ -113,10 +113,11 @@ int runShelf(const CommandLine& line, std::function<void(ShelfWindow&)> shown) {
   std::unique_ptr<ShelfLog> log;
   if (const qint64 start = qgetenv("VOKT_SHELF_LOG").toLongLong(); start > 0)
     log = std::make_unique<ShelfLog>(shelf, start);
+  QString shelfOf = line.shelfOf;
   bool placed = false;
   for (;;) {
-    const DiscPlaces places = line.shelfOf.isEmpty() ? discPlacesAtHand(loadRecentDiscs(), line.disc)
-                                                     : DiscPlaces{{}, {}, {line.shelfOf}};
+    const DiscPlaces places =
+        shelfOf.isEmpty() ? discPlacesAtHand(loadRecentDiscs(), line.disc) : DiscPlaces{{}, {}, {shelfOf}};
     shelf.setDiscs(findDiscs(places), placesNamed(places));
     if (!placed) {
       if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -133,6 +134,12 @@ int runShelf(const CommandLine& line, std::function<void(ShelfWindow&)> shown) {
     // behind it does not).
     while (chosen.isEmpty() && !closed) code = QApplication::exec();
     if (chosen.isEmpty()) return code;
+    // A folder of discs opened from the file chooser: the shelf of that folder, as on the
+    // command line.
+    if (folderKind(chosen) == FolderKind::Shelf) {
+      shelfOf = chosen;
+      continue;
+    }
     shelf.hide();
     CommandLine menu = line;
     menu.action = CommandLine::Action::Menu;
