@@ -25,10 +25,13 @@ namespace vokt {
 
 namespace {
 
-// A row's item: the name shown (and said), under it the reason of a disc that cannot be read.
+// A row's item: the name shown (and said); under it the file's name where the title stands
+// for it, as two images of one issue differ only there, or the reason of a disc that cannot
+// be read.
 void describe(QStandardItem* item, const DiscCard& card) {
   const QString shown = card.shownName();
-  item->setText(card.readable() ? shown : shown + QLatin1Char('\n') + card.reason);
+  const QString under = !card.readable() ? card.reason : shown != card.name ? card.name : QString();
+  item->setText(under.isEmpty() ? shown : shown + QLatin1Char('\n') + under);
   item->setData(shown, Qt::AccessibleTextRole);
   const QString where = QDir::toNativeSeparators(card.path);
   item->setData(card.readable() ? where : card.reason + QStringLiteral(" (") + where + QLatin1Char(')'),
@@ -70,8 +73,8 @@ ShelfWindow::ShelfWindow(ShelfCache& cache, QWidget* parent)
   list_->setMovement(QListView::Static);
   list_->setResizeMode(QListView::Adjust);
   list_->setIconSize(kCardPictureSize);
-  list_->setGridSize(kCardPictureSize + QSize(48, 64));
-  list_->setUniformItemSizes(true);
+  // Room for the picture and three lines of text under it.
+  list_->setGridSize(kCardPictureSize + QSize(56, 3 * fontMetrics().lineSpacing() + 16));
   list_->setWordWrap(true);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
