@@ -207,6 +207,15 @@ TEST_F(ShelfTest, KeysNamesAndTheFileChooser) {
   EXPECT_EQ(shelf.list()->currentIndex().row(), 3);
   press(Qt::Key_Return);
   EXPECT_EQ(chosen, QStringList{discs.filePath(QStringLiteral("Zulu"))});
+  // A double click chooses the disc under the pointer.
+  const QRect alpha = shelf.list()->visualRect(model->index(0, 0));
+  QTest::mouseClick(shelf.list()->viewport(), Qt::LeftButton, {}, alpha.center());
+  EXPECT_EQ(shelf.list()->currentIndex().row(), 0);  // one click only selects
+  QTest::mousePress(shelf.list()->viewport(), Qt::LeftButton, {}, alpha.center());
+  QTest::mouseDClick(shelf.list()->viewport(), Qt::LeftButton, {}, alpha.center());
+  EXPECT_EQ(chosen.size(), 2);
+  EXPECT_EQ(chosen.value(1), discs.filePath(QStringLiteral("Alpha")));
+  chosen.removeLast();
   // A disc that cannot be read is not opened: the reason stands.
   shelf.chooseRow(1);
   EXPECT_EQ(chosen.size(), 1);
