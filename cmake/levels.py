@@ -11,7 +11,7 @@ import re
 import subprocess
 import sys
 
-MENU = {"base", "control", "stage", "window", "media", "launch", "program"}
+MENU = {"base", "control", "stage", "window", "media", "launch", "program", "shelf"}
 # The project folders a file of each top folder may include from.
 MAY_INCLUDE = {
     "base": {"base"},

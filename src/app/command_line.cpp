@@ -6,6 +6,7 @@
 #include "base/picture/pixel_scale.h"
 #include "control/settings.h"
 #include "launch/runners.h"
+#include "shelf/disc_places.h"
 
 namespace vokt {
 
@@ -67,7 +68,9 @@ struct Parser {
     parser.addPositionalArgument(
         QStringLiteral("DISC"),
         QStringLiteral("The disc's root folder, or its image: an ISO 9660 image (.iso) or a raw "
-                       "image's cue sheet (.cue). The current folder when none is named."),
+                       "image's cue sheet (.cue). The current folder when none is named; where "
+                       "that is no disc, or DISC is a folder of discs, a shelf of the discs at "
+                       "hand to choose from."),
         QStringLiteral("[DISC]"));
   }
 
@@ -159,6 +162,18 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& curren
   if (rest.size() > 1)
     return fail(QStringLiteral("one disc at a time: %1").arg(rest.join(QLatin1Char(' '))), true);
   line.disc = rest.isEmpty() ? currentFolder : rest.first();
+  // Started on no disc (the menu on a folder that is none), the shelf shows what there is.
+  if (line.action == CommandLine::Action::Menu) {
+    if (rest.isEmpty() && !isDiscRoot(currentFolder)) {
+      line.action = CommandLine::Action::Shelf;
+      return line;
+    }
+    if (!rest.isEmpty() && folderKind(line.disc) == FolderKind::Shelf) {
+      line.action = CommandLine::Action::Shelf;
+      line.shelfOf = line.disc;
+      return line;
+    }
+  }
   // The disc is opened here, once: an image's directory is read and kept for the program.
   QString reason;
   line.volume = openVolume(line.disc, &reason);

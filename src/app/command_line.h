@@ -4,7 +4,9 @@
 // new one is a line in the table and a field here.
 //
 //   vokt [DISC]                 the menu on DISC, a folder or an image (the current folder
-//                               when none is named)
+//                               when none is named); the shelf of the discs at hand when
+//                               none is named and the current folder is no disc, or of
+//                               DISC's discs when DISC is a folder holding discs
 //   vokt --scale N [DISC]       its window N times larger
 //   vokt --fullscreen [DISC]    full screen, as large as fits
 //   vokt --check [DISC]         the disc's problems, one line each; no window is opened
@@ -23,9 +25,11 @@
 namespace vokt {
 
 struct CommandLine {
-  enum class Action { Menu, Check, Proof, Help, Version, Fail };
+  enum class Action { Menu, Shelf, Check, Proof, Help, Version, Fail };
   Action action = Action::Menu;
-  QString disc;  // the disc root: a folder, or an image file
+  QString disc;  // the disc root: a folder, or an image file; for the shelf, the current folder
+  // Shelf: the folder whose discs the shelf lists alone; empty for every disc at hand.
+  QString shelfOf;
   // The disc, opened; held while the program runs, so every reader shares an image's tree.
   std::shared_ptr<const DiscVolume> volume;
   QString proofOut;  // the file --proof writes

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -148,6 +149,93 @@ TEST(CommandLine, ScaleAndFullScreen) {
     EXPECT_EQ(line.scale, c.scale) << args;
     EXPECT_EQ(line.fullScreen, c.fullScreen) << args;
     EXPECT_EQ(line.disc, kSampleDisc) << args;
+  }
+}
+
+// Started on no disc, the shelf; on a disc, broken or not, or an image, the menu as ever.
+TEST(CommandLine, TheMenuOnADiscTheShelfOnNone) {
+  QTemporaryDir dir;
+  const QString r = dir.path();
+  QDir().mkpath(r + QStringLiteral("/broken-disc/Engine"));
+  QDir().mkpath(r + QStringLiteral("/shelf/October/Database"));
+  QDir().mkpath(r + QStringLiteral("/home/Documents"));
+  test::put(r, QStringLiteral("images/issue.iso"), "x");
+  const QString image =
+      test::makeImage(kSampleDisc, r + QStringLiteral("/sample.iso"), test::ImageKind::Joliet);
+  struct Case {
+    QString current;
+    QStringList arguments;
+    CommandLine::Action action;
+    QString shelfOf;
+  };
+  const Case cases[] = {
+      {kSampleDisc, {}, CommandLine::Action::Menu, {}},
+      {r + QStringLiteral("/broken-disc"), {}, CommandLine::Action::Menu, {}},
+      {r + QStringLiteral("/home"), {}, CommandLine::Action::Shelf, {}},
+      {r + QStringLiteral("/shelf"), {}, CommandLine::Action::Shelf, {}},
+      {r + QStringLiteral("/home"), {kSampleDisc}, CommandLine::Action::Menu, {}},
+      {r + QStringLiteral("/home"), {image}, CommandLine::Action::Menu, {}},
+      {r + QStringLiteral("/home"),
+       {r + QStringLiteral("/shelf")},
+       CommandLine::Action::Shelf,
+       r + QStringLiteral("/shelf")},
+      {r + QStringLiteral("/home"),
+       {r + QStringLiteral("/images")},
+       CommandLine::Action::Shelf,
+       r + QStringLiteral("/images")},
+      // A folder named that holds no disc is run as a disc, which says what it lacks.
+      {r, {r + QStringLiteral("/home")}, CommandLine::Action::Menu, {}},
+      // The editors' tools never show the shelf.
+      {r + QStringLiteral("/home"), {QStringLiteral("--check")}, CommandLine::Action::Check, {}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parseCommandLine(QStringList{QStringLiteral("vokt")} + c.arguments, c.current);
+    const std::string what =
+        (c.current + QStringLiteral(": ") + c.arguments.join(QLatin1Char(' '))).toStdString();
+    EXPECT_EQ(line.action, c.action) << what;
+    EXPECT_EQ(line.shelfOf, c.shelfOf) << what;
+    if (c.action == CommandLine::Action::Menu) {
+      EXPECT_TRUE(line.volume) << what;
+    }
+  }
+}
+
+// Started from the desktop's entry (no file, in the home folder): the shelf of ~/Discs, with no
+// word on standard error; with no disc anywhere, the shelf says so. The program says what its
+// shelf showed and closes it (VOKT_SHELF_LOG, as the benchmark has it); a message box would
+// hold it up past the time allowed.
+TEST(CommandLine, StartedInTheHomeFolderTheShelfShowsItsDiscs) {
+  for (const bool withDisc : {true, false}) {
+    QTemporaryDir home;
+    if (withDisc) {
+      QDir().mkpath(home.filePath(QStringLiteral("Discs")));
+      test::makeImage(kSampleDisc, home.filePath(QStringLiteral("Discs/issue.iso")), test::ImageKind::Joliet);
+    }
+    QProcess process;
+    process.setWorkingDirectory(home.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
+      env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("USER"), QStringLiteral("nobody-here"));  // no removable media
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VOKT_SHELF_LOG"), QString::number(QDateTime::currentMSecsSinceEpoch()));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VOKT_PROGRAM), {});
+    ASSERT_TRUE(process.waitForFinished(30000)) << "the shelf did not close";
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0);
+    if (withDisc) {
+      EXPECT_TRUE(out.contains(QLatin1String("shelf_discs 1\n"))) << out.toStdString();
+      EXPECT_TRUE(out.contains(QLatin1String("shelf_all_pictures_ms "))) << out.toStdString();
+      // Read once, and kept where the cache is.
+      EXPECT_EQ(QDir(home.filePath(QStringLiteral(".cache/vokt/shelf"))).entryList(QDir::Files).size(), 1);
+    } else {
+      EXPECT_TRUE(out.contains(QLatin1String("shelf_discs 0\nshelf_empty_word No discs were found in ")))
+          << out.toStdString();
+    }
+    EXPECT_FALSE(err.contains(QLatin1String("Cannot open file"))) << err.toStdString();
   }
 }
 

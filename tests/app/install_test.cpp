@@ -104,9 +104,57 @@ TEST_F(Installed, DesktopEntryIsValidAndOpensFolders) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
   for (const char* line :
-       {"Exec=vokt %f", "MimeType=inode/directory;application/x-cd-image;application/x-cue;",
+       {"Exec=vokt %f",
+        "MimeType=inode/directory;application/x-cd-image;application/x-iso9660-image;application/x-cue;",
         "Categories=Game;", "Icon=vokt"})
     EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
+}
+
+// An .iso image is offered to the program: with the entry installed where a reader's own
+// programs go, the desktop's lookup (xdg-mime, on its own data folders) names it for the image's
+// type as shared-mime-info calls it, and for the older names of images and cue sheets.
+TEST_F(Installed, AnImageIsOfferedToTheProgram) {
+  const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+  const QString update = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
+  if (xdgMime.isEmpty() || update.isEmpty())
+    GTEST_SKIP() << "xdg-mime or update-desktop-database is not installed";
+  QTemporaryDir home;
+  const QString apps = home.filePath(QStringLiteral("share/applications"));
+  ASSERT_TRUE(QDir().mkpath(apps));
+  ASSERT_TRUE(QFile::copy(path(QStringLiteral("share/applications/vokt.desktop")),
+                          apps + QStringLiteral("/vokt.desktop")));
+  ASSERT_EQ(run(update, {apps}).code, 0);
+  // The start of an ISO 9660 image: its first volume descriptor after 16 empty sectors.
+  QByteArray iso(17 * 2048, '\0');
+  iso.replace(16 * 2048, 6,
+              "\x01"
+              "CD001");
+  QFile isoFile(home.filePath(QStringLiteral("issue.iso")));
+  ASSERT_TRUE(isoFile.open(QIODevice::WriteOnly) && isoFile.write(iso) == iso.size());
+  isoFile.close();
+  QProcess lookup;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("HOME"), home.path());
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("share")));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+  env.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/share"));
+  for (const char* name :
+       {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+    env.remove(QString::fromLatin1(name));
+  lookup.setProcessEnvironment(env);
+  const auto ask = [&](const QStringList& arguments) {
+    lookup.start(xdgMime, arguments);
+    lookup.waitForFinished(30000);
+    return QString::fromUtf8(lookup.readAllStandardOutput()).trimmed();
+  };
+  // What the desktop takes the file for.
+  const QString type =
+      ask({QStringLiteral("query"), QStringLiteral("filetype"), home.filePath(QStringLiteral("issue.iso"))});
+  EXPECT_FALSE(type.isEmpty());
+  for (const QString& mime : {type, QStringLiteral("application/x-iso9660-image"),
+                              QStringLiteral("application/x-cd-image"), QStringLiteral("application/x-cue")})
+    EXPECT_EQ(ask({QStringLiteral("query"), QStringLiteral("default"), mime}), QStringLiteral("vokt.desktop"))
+        << mime.toStdString();
 }
 
 // The licence travels with the program: a machine-readable copyright file naming
@@ -122,7 +170,12 @@ TEST_F(Installed, TheLicenceIsNamedWhereDistributionsLook) {
 
   QFile metadata(path(QStringLiteral("share/metainfo/vokt.metainfo.xml")));
   ASSERT_TRUE(metadata.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(metadata.readAll().contains("<project_license>GPL-3.0-or-later</project_license>"));
+  const QByteArray info = metadata.readAll();
+  EXPECT_TRUE(info.contains("<project_license>GPL-3.0-or-later</project_license>"));
+  // The types it opens, as the desktop entry declares them.
+  for (const char* type :
+       {"inode/directory", "application/x-cd-image", "application/x-iso9660-image", "application/x-cue"})
+    EXPECT_TRUE(info.contains(QByteArray("<mediatype>") + type + "</mediatype>")) << type;
 }
 
 TEST_F(Installed, MetadataIsValid) {

@@ -234,13 +234,33 @@ class Directory {
   virtual List list(const char* path) = 0;
 };
 
+// The library keeps state of its own between calls (its cue-sheet parser's tokens among them),
+// so two images' directories read at once, on two threads, can come out short: the library is
+// called for one directory at a time, across threads. The files' data is read without it.
+std::mutex& libraryCalls() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 class CookedDirectory : public Directory {
  public:
   explicit CookedDirectory(iso9660_t* iso) : iso_(iso) {}
-  ~CookedDirectory() override { iso9660_close(iso_); }
-  bool useExtensions(iso_extension_mask_t mask) override { return iso9660_ifs_read_superblock(iso_, mask); }
-  Stat stat(const char* path) override { return Stat(iso9660_ifs_stat(iso_, path)); }
-  List list(const char* path) override { return List(iso9660_ifs_readdir(iso_, path)); }
+  ~CookedDirectory() override {
+    std::lock_guard lock(libraryCalls());
+    iso9660_close(iso_);
+  }
+  bool useExtensions(iso_extension_mask_t mask) override {
+    std::lock_guard lock(libraryCalls());
+    return iso9660_ifs_read_superblock(iso_, mask);
+  }
+  Stat stat(const char* path) override {
+    std::lock_guard lock(libraryCalls());
+    return Stat(iso9660_ifs_stat(iso_, path));
+  }
+  List list(const char* path) override {
+    std::lock_guard lock(libraryCalls());
+    return List(iso9660_ifs_readdir(iso_, path));
+  }
 
  private:
   iso9660_t* iso_;
@@ -249,10 +269,22 @@ class CookedDirectory : public Directory {
 class RawDirectory : public Directory {
  public:
   RawDirectory(CdIo_t* cdio, std::unique_ptr<QTemporaryDir> sheet) : cdio_(cdio), sheet_(std::move(sheet)) {}
-  ~RawDirectory() override { cdio_destroy(cdio_); }
-  bool useExtensions(iso_extension_mask_t mask) override { return iso9660_fs_read_superblock(cdio_, mask); }
-  Stat stat(const char* path) override { return Stat(iso9660_fs_stat(cdio_, path)); }
-  List list(const char* path) override { return List(iso9660_fs_readdir(cdio_, path)); }
+  ~RawDirectory() override {
+    std::lock_guard lock(libraryCalls());
+    cdio_destroy(cdio_);
+  }
+  bool useExtensions(iso_extension_mask_t mask) override {
+    std::lock_guard lock(libraryCalls());
+    return iso9660_fs_read_superblock(cdio_, mask);
+  }
+  Stat stat(const char* path) override {
+    std::lock_guard lock(libraryCalls());
+    return Stat(iso9660_fs_stat(cdio_, path));
+  }
+  List list(const char* path) override {
+    std::lock_guard lock(libraryCalls());
+    return List(iso9660_fs_readdir(cdio_, path));
+  }
 
  private:
   CdIo_t* cdio_;
@@ -298,7 +330,11 @@ std::unique_ptr<QTemporaryDir> sheetFolder(const QString& dataPath, const QByteA
 
 std::unique_ptr<Directory> openDirectory(const QString& dataPath, Layout layout, QString* reason) {
   if (layout == kCooked) {
-    iso9660_t* iso = iso9660_open_ext(QFile::encodeName(dataPath).constData(), ISO_EXTENSION_NONE);
+    iso9660_t* iso = nullptr;
+    {
+      std::lock_guard lock(libraryCalls());
+      iso = iso9660_open_ext(QFile::encodeName(dataPath).constData(), ISO_EXTENSION_NONE);
+    }
     if (!iso) return nullptr;
     return std::make_unique<CookedDirectory>(iso);
   }
@@ -307,7 +343,11 @@ std::unique_ptr<Directory> openDirectory(const QString& dataPath, Layout layout,
                                 (layout == kMode1Raw ? "MODE1" : "MODE2") + "/2352\n    INDEX 01 00:00:00\n",
                             reason);
   if (!folder) return nullptr;
-  CdIo_t* cdio = cdio_open_cue(QFile::encodeName(folder->filePath(QStringLiteral("disc.cue"))).constData());
+  CdIo_t* cdio = nullptr;
+  {
+    std::lock_guard lock(libraryCalls());
+    cdio = cdio_open_cue(QFile::encodeName(folder->filePath(QStringLiteral("disc.cue"))).constData());
+  }
   if (!cdio) return nullptr;
   return std::make_unique<RawDirectory>(cdio, std::move(folder));
 }
