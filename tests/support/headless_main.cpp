@@ -6,7 +6,10 @@
 
 #include <QGuiApplication>
 
+#include "support/test_home.h"
+
 int main(int argc, char** argv) {
+  vokt::test::keepStateInTheBuild();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -9,8 +9,10 @@
 #include <QApplication>
 
 #include "base/movie_decoder.h"
+#include "support/test_home.h"
 
 int main(int argc, char** argv) {
+  vokt::test::keepStateInTheBuild();
   qputenv("QT_QPA_PLATFORM",
           qEnvironmentVariable("VOKT_TEST_PLATFORM", QStringLiteral("offscreen")).toUtf8());
   QApplication app(argc, argv);
