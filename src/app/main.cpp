@@ -23,6 +23,7 @@
 #include "app/app_icon.h"
 #include "app/app_ports.h"
 #include "app/command_line.h"
+#include "app/controller_input.h"
 #include "app/launcher/launcher_window.h"
 #include "app/main_window.h"
 #include "app/movie_panel.h"
@@ -38,6 +39,7 @@
 #include "dialogs/dialog_widgets.h"
 #include "editor/editor_commands.h"
 #include "platform/disc_watcher.h"
+#include "platform/input/gamepads.h"
 #include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
 #include "platform/movie/movie_player.h"
@@ -169,6 +171,9 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   // Less motion: the launcher appears over the picture without its cross-fade.
   if (program.menu.ReducedMotion) launcher.setFadeDurationMs(0);
   ports.setLauncher(&launcher);
+  // Game controllers drive the menu as the keys do; without SDL's controller part, nothing.
+  vokt::Gamepads gamepads(scheduler);
+  vokt::ControllerInput controller(program, gamepads, window, launcher);
 
   // For the frame benchmark: once a second, how many stage frames have reached the window (and
   // at what time, and how many frames have ticked).
@@ -215,6 +220,8 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
       program.menu.guarded([&] { program.DXTimerActivate(); });
     else
       program.menu.guarded([&] { program.DXTimerDeactivate(); });
+    // A demo started from the launcher, or another program, gets the controller to itself.
+    gamepads.setActive(state == Qt::ApplicationActive);
     clock.pump();
   });
 
@@ -223,7 +230,10 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   if (line.fullScreen) window.setFullScreenAtHandOver();
   splash.raise();
   splash.activateWindow();
-  if (QGuiApplication::applicationState() == Qt::ApplicationActive) program.DXTimerActivate();
+  if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+    program.DXTimerActivate();
+    gamepads.setActive(true);
+  }
   clock.pump();
   // The movie module loads on another core once the menu is up, not at the first movie; the
   // text panel is made then too, not at the first feature.

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/controller_input.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <cstdlib>
+
+#include "app/launcher/launcher_window.h"
+#include "app/main_window.h"
+#include "program/program.h"
+#include "stage/menu_ports.h"
+#include "stage/stage_state.h"
+
+namespace vokt {
+
+namespace {
+
+// A key as the keyboard gives it: pressed and let go, to the focused control of `window`.
+void sendKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+  QKeyEvent down(QEvent::KeyPress, key, modifiers);
+  QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(target, &down);
+  QApplication::sendEvent(target, &up);
+}
+
+}  // namespace
+
+MenuAction ControllerAction(Gamepads::Button button, const Program& program) {
+  const Menu& m = program.menu;
+  // Up and Down walk the open feature window's stops; elsewhere they are the arrows.
+  const bool windowStops = m.WindowIn && !m.keys.panel && !m.ports.launcherVisible();
+  using B = Gamepads::Button;
+  switch (button) {
+    case B::A:
+      return MenuAction::Open;
+    case B::B:
+      return MenuAction::Back;
+    case B::X:
+      return MenuAction::PlayPause;
+    case B::Start:
+      return MenuAction::Settings;
+    case B::Back:
+      return MenuAction::Credits;
+    case B::LeftShoulder:
+      return MenuAction::PreviousStop;
+    case B::RightShoulder:
+      return MenuAction::NextStop;
+    case B::DpadUp:
+      return windowStops ? MenuAction::PreviousStop : MenuAction::Up;
+    case B::DpadDown:
+      return windowStops ? MenuAction::NextStop : MenuAction::Down;
+    case B::DpadLeft:
+      return MenuAction::Left;
+    case B::DpadRight:
+      return MenuAction::Right;
+    case B::Y:
+      break;
+  }
+  return MenuAction::None;
+}
+
+ControllerInput::ControllerInput(Program& program, Gamepads& pads, MainWindow& window, LauncherWindow& launcher)
+    : program_(program), pads_(pads), window_(window), launcher_(launcher) {
+  pads_.onPress = [this](Gamepads::Button button) { press(button); };
+  pads_.onStick = [this](int x, int y) { stick(x, y); };
+}
+
+ControllerInput::~ControllerInput() {
+  pads_.onPress = nullptr;
+  pads_.onStick = nullptr;
+}
+
+void ControllerInput::press(Gamepads::Button button) {
+  const MenuAction action = ControllerAction(button, program_);
+  if (action == MenuAction::None) return;
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != &window_ && active != &launcher_ && active->isVisible()) {
+    inDialog(active, action);
+  } else if (launcher_.showing() && action != MenuAction::Settings && action != MenuAction::Credits) {
+    launcher_.act(action);
+  } else {
+    window_.act(action);
+  }
+  // What the action changed is drawn by the next frame.
+  program_.scheduler.wakeFrames();
+}
+
+void ControllerInput::inDialog(QWidget* dialog, MenuAction action) {
+  switch (action) {
+    case MenuAction::Back:
+      dialog->close();
+      break;
+    case MenuAction::Up:
+    case MenuAction::PreviousStop:
+      sendKey(dialog, Qt::Key_Backtab, Qt::ShiftModifier);
+      break;
+    case MenuAction::Down:
+    case MenuAction::NextStop:
+      sendKey(dialog, Qt::Key_Tab);
+      break;
+    case MenuAction::Left:
+      sendKey(dialog, Qt::Key_Left);
+      break;
+    case MenuAction::Right:
+      sendKey(dialog, Qt::Key_Right);
+      break;
+    case MenuAction::Open:
+      sendKey(dialog, Qt::Key_Space);
+      break;
+    default:
+      break;
+  }
+}
+
+void ControllerInput::stick(int x, int /*y*/) {
+  Menu& m = program_.menu;
+  m.stick.held = std::abs(x) > kStickDeadZone;
+  m.stick.speed = StickSpeed(x);
+  program_.scheduler.wakeFrames();
+}
+
+}  // namespace vokt

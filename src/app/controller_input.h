@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The game controllers drive the menu with the keyboard's actions (stage/menu_actions.h): each
+// button names an action, handed to the window that has the focus (a dialog, the launcher
+// window, else the main window) as its key would be; the left stick steers the row as the
+// pointer does. The controllers are read only while one of the program's windows is active.
+//
+//   A          Open (Return)              B       Back (Escape)
+//   X          PlayPause                  Y       -
+//   Start      Settings                   Back    Credits
+//   D-pad      Left, Right, Up, Down; in the feature window Up and Down walk its tabs and
+//              movie buttons (Shift+Tab, Tab)
+//   shoulders  PreviousStop, NextStop: the window's tabs; in the launcher BACK and MORE
+//   left stick the row's speed, as the pointer's place gives it (StickSpeed)
+//
+// In a dialog the D-pad moves through its controls (Up and Down as Shift+Tab and Tab, Left
+// and Right as the arrows), A presses the focused one (Space) and B closes it.
+
+#include <QWidget>
+#include <functional>
+
+#include "platform/input/gamepads.h"
+#include "stage/menu_actions.h"
+
+namespace vokt {
+
+class Program;
+class MainWindow;
+class LauncherWindow;
+
+// The action of a button with the menu as it stands.
+MenuAction ControllerAction(Gamepads::Button button, const Program& program);
+
+class ControllerInput {
+ public:
+  // Connects the controllers' presses and stick to the menu's windows.
+  ControllerInput(Program& program, Gamepads& pads, MainWindow& window, LauncherWindow& launcher);
+  ~ControllerInput();
+  ControllerInput(const ControllerInput&) = delete;
+  ControllerInput& operator=(const ControllerInput&) = delete;
+
+  void press(Gamepads::Button button);
+  void stick(int x, int y);
+
+ private:
+  void inDialog(QWidget* dialog, MenuAction action);
+
+  Program& program_;
+  Gamepads& pads_;
+  MainWindow& window_;
+  LauncherWindow& launcher_;
+};
+
+}  // namespace vokt
