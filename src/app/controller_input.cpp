@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/launcher/launcher_window.h"
@@ -60,7 +61,8 @@ MenuAction ControllerAction(Gamepads::Button button, const Program& program) {
   return MenuAction::None;
 }
 
-ControllerInput::ControllerInput(Program& program, Gamepads& pads, MainWindow& window, LauncherWindow& launcher)
+ControllerInput::ControllerInput(Program& program, Gamepads& pads, MainWindow& window,
+                                 LauncherWindow& launcher)
     : program_(program), pads_(pads), window_(window), launcher_(launcher) {
   pads_.onPress = [this](Gamepads::Button button) { press(button); };
   pads_.onStick = [this](int x, int y) { stick(x, y); };
@@ -75,9 +77,12 @@ void ControllerInput::press(Gamepads::Button button) {
   const MenuAction action = ControllerAction(button, program_);
   if (action == MenuAction::None) return;
   QWidget* active = QApplication::activeWindow();
-  if (active && active != &window_ && active != &launcher_ && active->isVisible()) {
-    inDialog(active, action);
-  } else if (launcher_.showing() && action != MenuAction::Settings && action != MenuAction::Credits) {
+  const bool ours = !active || active == &window_ || active == &launcher_;
+  if (!ours) {
+    if (std::find(dialogs_.begin(), dialogs_.end(), active) != dialogs_.end()) inDialog(active, action);
+    return;
+  }
+  if (launcher_.showing() && action != MenuAction::Settings && action != MenuAction::Credits) {
     launcher_.act(action);
   } else {
     window_.act(action);

@@ -16,8 +16,9 @@
 // In a dialog the D-pad moves through its controls (Up and Down as Shift+Tab and Tab, Left
 // and Right as the arrows), A presses the focused one (Space) and B closes it.
 
+#include <QPointer>
 #include <QWidget>
-#include <functional>
+#include <vector>
 
 #include "platform/input/gamepads.h"
 #include "stage/menu_actions.h"
@@ -39,6 +40,10 @@ class ControllerInput {
   ControllerInput(const ControllerInput&) = delete;
   ControllerInput& operator=(const ControllerInput&) = delete;
 
+  // A dialog of the program: while it is active the controller walks its controls. While a
+  // window that is none of these is active (the splash, a message box) the buttons do nothing.
+  void addDialog(QWidget* dialog) { dialogs_.push_back(dialog); }
+
   void press(Gamepads::Button button);
   void stick(int x, int y);
 
@@ -49,6 +54,7 @@ class ControllerInput {
   Gamepads& pads_;
   MainWindow& window_;
   LauncherWindow& launcher_;
+  std::vector<QPointer<QWidget>> dialogs_;
 };
 
 }  // namespace vokt

@@ -174,6 +174,8 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   // Game controllers drive the menu as the keys do; without SDL's controller part, nothing.
   vokt::Gamepads gamepads(scheduler);
   vokt::ControllerInput controller(program, gamepads, window, launcher);
+  for (QWidget* dialog : std::initializer_list<QWidget*>{&credits, &config, &musicCredits})
+    controller.addDialog(dialog);
 
   // For the frame benchmark: once a second, how many stage frames have reached the window (and
   // at what time, and how many frames have ticked).

@@ -3,8 +3,6 @@
 // real controller part, a virtual controller standing in for the device: every feature, tab,
 // launcher button, movie control and dialog reached and closed; the stick steering the row;
 // the controller plugged in and out mid-run; nothing done while the program is inactive.
-#include "app/controller_input.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/controller_input.h"
 #include "app/launcher/launcher_window.h"
 #include "app/main_window.h"
 #include "base/program_volume.h"
@@ -59,6 +58,8 @@ class Controller : public ::testing::Test {
     window->onCreditsClick = [this] { credits->Label2Click(); };
     window->onConfigClick = [this] { config->Label3Click(); };
     input = std::make_unique<ControllerInput>(*program, pads, *window, *launcher);
+    for (QWidget* dialog : std::initializer_list<QWidget*>{credits.get(), config.get(), musicCredits.get()})
+      input->addDialog(dialog);
     window->show();
     window->activateWindow();
     pads.setActive(true);
@@ -119,7 +120,8 @@ class Controller : public ::testing::Test {
   }
   // The D-pad walks the feature window's stops until the highlight is on `stop`.
   void walkTo(int stop) {
-    for (int n = 0; n < 12 && !(m().keys.active && m().keys.tab == stop); ++n) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    for (int n = 0; n < 12 && !(m().keys.active && m().keys.tab == stop); ++n)
+      press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     ASSERT_EQ(m().keys.tab, stop);
   }
   // Every button of every page of the launcher started by A, the D-pad walking them and the
@@ -137,7 +139,8 @@ class Controller : public ::testing::Test {
         const qsizetype before = ports.calls.size();
         press(SDL_CONTROLLER_BUTTON_A);
         const QStringList calls = ports.calls.mid(before);
-        started += int(calls.filter(QStringLiteral("shellOpen")).size() + calls.filter(QStringLiteral("runProgram")).size());
+        started += int(calls.filter(QStringLiteral("shellOpen")).size() +
+                       calls.filter(QStringLiteral("runProgram")).size());
         press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
       }
       if (!launcher->moreButton()->isVisible()) break;
@@ -200,7 +203,8 @@ TEST_F(Controller, AWholeTourOfTheSampleDisc) {
         // X pauses it and goes on with it.
         ++movies;
         const QRegularExpression playOrPause(QStringLiteral("^(pause|play)Movie$"));
-        EXPECT_EQ(callsOf(SDL_CONTROLLER_BUTTON_X, QStringLiteral("Movie")), QStringList{QStringLiteral("pauseMovie")});
+        EXPECT_EQ(callsOf(SDL_CONTROLLER_BUTTON_X, QStringLiteral("Movie")),
+                  QStringList{QStringLiteral("pauseMovie")});
         EXPECT_EQ(callsOf(SDL_CONTROLLER_BUTTON_X, QStringLiteral("Movie")).filter(playOrPause).size(), 1);
       } else {
         EXPECT_EQ(stop, 7) << "only the web link opens neither";
@@ -309,10 +313,11 @@ TEST_F(Controller, TheStickSteersTheRow) {
     int x, y;
     bool held;
     int speed;
-  } deflections[] = {{32767, 0, true, 17},    {-32768, 0, true, -17}, {20000, 0, true, 8},
-                     {23170, 23170, true, 10}, {-23170, -23170, true, -10},  // held at an angle
-                     {3000, 32000, false, 0},  // mostly down: the dead zone across
-                     {7999, 0, false, 0},      {0, 0, false, 0}};
+  } deflections[] = {{32767, 0, true, 17},        {-32768, 0, true, -17},
+                     {20000, 0, true, 8},         {23170, 23170, true, 10},
+                     {-23170, -23170, true, -10},  // held at an angle
+                     {3000, 32000, false, 0},      // mostly down: the dead zone across
+                     {7999, 0, false, 0},         {0, 0, false, 0}};
   for (const auto& d : deflections) {
     pad->axis(SDL_CONTROLLER_AXIS_LEFTX, d.x);
     pad->axis(SDL_CONTROLLER_AXIS_LEFTY, d.y);
@@ -365,6 +370,19 @@ TEST_F(Controller, PluggedInAndOutAndOnlyWhileActive) {
   frames(2);
   EXPECT_TRUE(m().WindowIn);
   EXPECT_FALSE(m().WindowClosing);
+
+  // A window of the program that is neither the menu's nor a dialog (the splash, a message
+  // box) has the focus: the buttons do nothing.
+  {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+    press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(m().WindowClosing);
+  }
+  window->activateWindow();
   press(SDL_CONTROLLER_BUTTON_B);
   EXPECT_TRUE(m().WindowClosing);
 }

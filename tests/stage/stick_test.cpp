@@ -17,10 +17,10 @@ namespace {
 TEST(Stick, DeflectionGivesThePointersSpeeds) {
   const struct {
     int deflection, speed;
-  } cases[] = {{0, 0},       {kStickDeadZone, 0},  {-kStickDeadZone, 0}, {kStickDeadZone + 1, 0},
-               {9434, 0},    {9435, 1},            {-9435, -1},          {16000, 5},
-               {20000, 8},   {23170, 10},          {-23170, -10},        {30000, 15},
-               {32767, 17},  {-32768, -17}};
+  } cases[] = {{0, 0},      {kStickDeadZone, 0}, {-kStickDeadZone, 0}, {kStickDeadZone + 1, 0},
+               {9434, 0},   {9435, 1},           {-9435, -1},          {16000, 5},
+               {20000, 8},  {23170, 10},         {-23170, -10},        {30000, 15},
+               {32767, 17}, {-32768, -17}};
   for (const auto& c : cases) EXPECT_EQ(StickSpeed(c.deflection), c.speed) << c.deflection;
 
   // Across its whole travel it gives every speed the pointer gives, and no other, never

@@ -112,8 +112,8 @@ void Gamepads::openController(int deviceIndex) {
 }
 
 void Gamepads::closeController(std::int32_t instance) {
-  const auto at =
-      std::find_if(open_.begin(), open_.end(), [instance](void* open) { return instanceOf(open) == instance; });
+  const auto at = std::find_if(open_.begin(), open_.end(),
+                               [instance](void* open) { return instanceOf(open) == instance; });
   if (at == open_.end()) return;
   SDL_GameControllerClose(controllerOf(*at));
   open_.erase(at);

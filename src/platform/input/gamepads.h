@@ -25,7 +25,20 @@ namespace vokt {
 class Gamepads {
  public:
   // The buttons of the standard layout the menu uses; SDL names the rest, which are ignored.
-  enum class Button { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight };
+  enum class Button {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight
+  };
 
   static constexpr int kStillPollMs = 17;
   static constexpr int kLookForDevicesMs = 1000;
