@@ -444,8 +444,6 @@ bool MainWindow::keyPress(QKeyEvent* event) {
 
 bool MainWindow::act(MenuAction action) {
   switch (action) {
-    case MenuAction::None:
-      return false;
     case MenuAction::FullScreen:
       setFullScreenView(!isFullScreen());
       return true;
