@@ -63,7 +63,13 @@ MenuAction ControllerAction(Gamepads::Button button, const Program& program) {
 
 ControllerInput::ControllerInput(Program& program, Gamepads& pads, MainWindow& window,
                                  LauncherWindow& launcher)
-    : program_(program), pads_(pads), window_(window), launcher_(launcher) {
+    : program_(program),
+      pads_(pads),
+      window_(window),
+      launcher_(launcher),
+      scroll_(program.scheduler, kScrollLineMs, [this] { scrollLine(); }) {
+  // A line of text scrolled changes nothing the frames draw.
+  scroll_.setWakesFrames(false);
   pads_.onPress = [this](Gamepads::Button button) { press(button); };
   pads_.onStick = [this](int x, int y) { stick(x, y); };
 }
@@ -118,11 +124,29 @@ void ControllerInput::inDialog(QWidget* dialog, MenuAction action) {
   }
 }
 
-void ControllerInput::stick(int x, int /*y*/) {
+void ControllerInput::stick(int x, int y) {
   Menu& m = program_.menu;
   m.stick.held = std::abs(x) > kStickDeadZone;
   m.stick.speed = StickSpeed(x);
   program_.scheduler.wakeFrames();
+  // Up or down, beyond the dead zone and more up or down than sideways: the window's text.
+  const bool scrolls = std::abs(y) > kStickDeadZone && std::abs(y) > std::abs(x);
+  const bool wasScrolling = std::abs(stickY_) > 0;
+  stickY_ = scrolls ? y : 0;
+  if (!scrolls) {
+    scroll_.disable();
+  } else if (!wasScrolling) {
+    scrollLine();  // at once, then a line every kScrollLineMs while it is held
+    scroll_.enable();
+  }
+}
+
+void ControllerInput::scrollLine() {
+  const Menu& m = program_.menu;
+  if (stickY_ == 0 || !m.WindowIn || m.keys.panel || launcher_.showing()) return;
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != &window_) return;
+  window_.act(stickY_ > 0 ? MenuAction::Down : MenuAction::Up);
 }
 
 }  // namespace vokt

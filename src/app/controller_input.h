@@ -11,7 +11,9 @@
 //   D-pad      Left, Right, Up, Down; in the feature window Up and Down walk its tabs and
 //              movie buttons (Shift+Tab, Tab)
 //   shoulders  PreviousStop, NextStop: the window's tabs; in the launcher BACK and MORE
-//   left stick the row's speed, as the pointer's place gives it (StickSpeed)
+//   left stick the row's speed, as the pointer's place gives it (StickSpeed); while the
+//              feature window is in, pushed up or down it scrolls the text a line every
+//              kScrollLineMs (as Up and Down)
 //
 // In a dialog the D-pad moves through its controls (Up and Down as Shift+Tab and Tab, Left
 // and Right as the arrows), A presses the focused one (Space) and B closes it.
@@ -20,6 +22,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "base/scheduler.h"
 #include "platform/input/gamepads.h"
 #include "stage/menu_actions.h"
 
@@ -47,14 +50,19 @@ class ControllerInput {
   void press(Gamepads::Button button);
   void stick(int x, int y);
 
+  static constexpr int kScrollLineMs = 80;
+
  private:
   void inDialog(QWidget* dialog, MenuAction action);
+  void scrollLine();
 
   Program& program_;
   Gamepads& pads_;
   MainWindow& window_;
   LauncherWindow& launcher_;
   std::vector<QPointer<QWidget>> dialogs_;
+  int stickY_ = 0;
+  IntervalTimer scroll_;
 };
 
 }  // namespace vokt

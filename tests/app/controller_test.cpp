@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -345,6 +347,45 @@ TEST_F(Controller, TheStickSteersTheRow) {
   press(SDL_CONTROLLER_BUTTON_A);
   ASSERT_NO_FATAL_FAILURE(untilOpen());
   EXPECT_EQ(m().FboxFeature, chosen);
+}
+
+// Pushed up or down while a feature window is in, the stick scrolls its text, a line at once
+// and one every kScrollLineMs while it is held; sideways it does not.
+TEST_F(Controller, TheStickScrollsTheWindowsText) {
+  QScrollBar* bar = nullptr;
+  for (int feature = 0; feature < m().FeatureCount && !bar; ++feature) {
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_NO_FATAL_FAILURE(untilOpen());
+    if (window->textPanel()->verticalScrollBar()->maximum() > 0) {
+      bar = window->textPanel()->verticalScrollBar();
+      break;
+    }
+    press(SDL_CONTROLLER_BUTTON_B);
+    ASSERT_NO_FATAL_FAILURE(untilClosed());
+  }
+  if (!bar) GTEST_SKIP() << "no introduction of the sample disc is longer than its panel";
+  ASSERT_EQ(bar->value(), 0);
+  const int line = bar->singleStep();
+  pad->axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+  frames(1);
+  EXPECT_EQ(bar->value(), line);
+  ms(3 * ControllerInput::kScrollLineMs);
+  EXPECT_EQ(bar->value(), std::min(bar->maximum(), 4 * line));
+  pad->axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  frames(1);
+  const int held = bar->value();
+  ms(5 * ControllerInput::kScrollLineMs);
+  EXPECT_EQ(bar->value(), held) << "let go, it stops";
+  pad->axis(SDL_CONTROLLER_AXIS_LEFTY, -20000);
+  frames(1);
+  EXPECT_EQ(bar->value(), held - line);
+  // Mostly sideways: neither the text (the row is away under the window) nor anything else.
+  pad->axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  frames(1);
+  const int sideways = bar->value();
+  ms(3 * ControllerInput::kScrollLineMs);
+  EXPECT_EQ(bar->value(), sideways);
 }
 
 // Unplugged mid-run the controller is let go (its stick with it); plugged in again it drives
