@@ -52,6 +52,11 @@ std::optional<Gamepads::Button> buttonOf(std::uint8_t button) {
   }
 }
 
+bool isDpad(Gamepads::Button button) {
+  using B = Gamepads::Button;
+  return button == B::DpadUp || button == B::DpadDown || button == B::DpadLeft || button == B::DpadRight;
+}
+
 SDL_GameController* controllerOf(void* open) { return static_cast<SDL_GameController*>(open); }
 
 SDL_JoystickID instanceOf(void* open) {
@@ -61,7 +66,7 @@ SDL_JoystickID instanceOf(void* open) {
 }  // namespace
 
 Gamepads::Gamepads(Scheduler& scheduler, std::function<bool()> start)
-    : timer_(scheduler, kLookForDevicesMs, [this] { poll(); }) {
+    : scheduler_(scheduler), timer_(scheduler, kLookForDevicesMs, [this] { poll(); }) {
   // A read changes nothing the frames draw unless a controller did something; then the
   // handlers it calls wake the frames themselves.
   timer_.setWakesFrames(false);
@@ -78,6 +83,7 @@ Gamepads::~Gamepads() {
 void Gamepads::setActive(bool active) {
   if (active == active_) return;
   active_ = active;
+  held_ = -1;
   if (active) {
     // What was pressed while another program had the controller was meant for that program.
     dropPresses_ = true;
@@ -144,13 +150,23 @@ void Gamepads::poll() {
                                       [&](void* open) { return instanceOf(open) == event.cdevice.which; });
         closeController(event.cdevice.which);
         devices = true;
-        // The stick of a controller that left steers no more.
-        if (gone) stickX_ = stickY_ = 0;
+        // The stick of a controller that left steers no more, nor does its D-pad repeat.
+        if (gone) {
+          stickX_ = stickY_ = 0;
+          held_ = -1;
+        }
         break;
       }
       case SDL_CONTROLLERBUTTONDOWN:
-        if (!drop)
-          if (const auto button = buttonOf(event.cbutton.button)) pressed.push_back(*button);
+        if (drop) break;
+        if (const auto button = buttonOf(event.cbutton.button)) {
+          pressed.push_back(*button);
+          held_ = isDpad(*button) ? int(*button) : -1;
+          repeatAtMs_ = scheduler_.nowMs() + kRepeatDelayMs;
+        }
+        break;
+      case SDL_CONTROLLERBUTTONUP:
+        if (const auto button = buttonOf(event.cbutton.button); button && int(*button) == held_) held_ = -1;
         break;
       case SDL_CONTROLLERAXISMOTION:
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = event.caxis.value;
@@ -160,7 +176,12 @@ void Gamepads::poll() {
         break;
     }
   }
+  if (held_ >= 0 && pressed.empty() && scheduler_.nowMs() >= repeatAtMs_) {
+    pressed.push_back(Button(held_));
+    repeatAtMs_ = std::max(repeatAtMs_ + kRepeatMs, scheduler_.nowMs() + 1);
+  }
   if (drop) {
+    held_ = -1;
     // The stick as it stands now, from the first controller held off centre.
     stickX_ = stickY_ = 0;
     for (void* open : open_) {

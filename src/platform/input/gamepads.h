@@ -40,6 +40,10 @@ class Gamepads {
     DpadRight
   };
 
+  // A D-pad button held down repeats, as a held key does: after kRepeatDelayMs, then every
+  // kRepeatMs (at the reads' own pace).
+  static constexpr int kRepeatDelayMs = 400;
+  static constexpr int kRepeatMs = 100;
   static constexpr int kStillPollMs = 17;
   static constexpr int kLookForDevicesMs = 1000;
 
@@ -59,7 +63,7 @@ class Gamepads {
   void setActive(bool active);
   bool active() const { return active_; }
 
-  // A button pressed down on any controller.
+  // A button pressed down on any controller (again while a D-pad button is held).
   std::function<void(Button)> onPress;
   // The left stick's deflection on the controller that last moved it, -32768..32767 each way
   // (x to the right, y down); (0, 0) when it was let go or its controller left.
@@ -78,6 +82,7 @@ class Gamepads {
   void closeController(std::int32_t instance);
   void readStick(void* controller);
 
+  Scheduler& scheduler_;
   IntervalTimer timer_;
   bool started_ = false;
   bool active_ = false;
@@ -86,6 +91,9 @@ class Gamepads {
   int stickX_ = 0;
   int stickY_ = 0;
   std::int64_t polls_ = 0;
+  // The D-pad button held down, -1 none, and when it next repeats.
+  int held_ = -1;
+  std::int64_t repeatAtMs_ = 0;
 };
 
 }  // namespace vokt

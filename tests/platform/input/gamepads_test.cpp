@@ -166,6 +166,35 @@ TEST_F(Controllers, ReadingIsPacedByWhatTheProgramDoes) {
   EXPECT_EQ(presses, std::vector<Button>{Button::A});
 }
 
+// A D-pad button held down repeats as a held key does; the others do not.
+TEST_F(Controllers, AHeldDpadButtonRepeats) {
+  stillStage();
+  VirtualController controller;
+  ASSERT_TRUE(controller.attached()) << SDL_GetError();
+  scheduler.advanceMs(1000);
+  ASSERT_EQ(pads.attached(), 1);
+  const struct {
+    SDL_GameControllerButton sdl;
+    int heldMs;
+    std::size_t presses;
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Gamepads::kRepeatDelayMs - 20, 1},
+      // Read every kStillPollMs, a press and a repeat are each seen up to a read late.
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Gamepads::kRepeatDelayMs + 2 * Gamepads::kStillPollMs + 5, 2},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+       Gamepads::kRepeatDelayMs + 5 * Gamepads::kRepeatMs + 2 * Gamepads::kStillPollMs + 5, 7},
+      {SDL_CONTROLLER_BUTTON_A, 2000, 1},
+  };
+  for (const auto& c : cases) {
+    presses.clear();
+    controller.button(c.sdl, true);
+    scheduler.advanceMs(c.heldMs);
+    controller.button(c.sdl, false);
+    scheduler.advanceMs(1000);
+    EXPECT_EQ(presses.size(), c.presses) << int(c.sdl) << " held " << c.heldMs << " ms";
+  }
+}
+
 // SDL's controller part cannot start: no controllers, no reads, no wake-ups, and nothing said.
 TEST(NoControllerPart, TheProgramRunsAsBefore) {
   Scheduler scheduler;
