@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
 #ifdef __GLIBC__
@@ -174,6 +175,11 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   // Game controllers drive the menu as the keys do; without SDL's controller part, nothing.
   vokt::Gamepads gamepads(scheduler);
   vokt::ControllerInput controller(program, gamepads, window, launcher);
+  // Read while the program is active and its window not minimised: a started demo or another
+  // program that has the focus gets the controller to itself.
+  const auto readControllers = [&] {
+    gamepads.setActive(QGuiApplication::applicationState() == Qt::ApplicationActive && !window.isMinimized());
+  };
   for (QWidget* dialog : std::initializer_list<QWidget*>{&credits, &config, &musicCredits})
     controller.addDialog(dialog);
 
@@ -222,8 +228,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
       program.menu.guarded([&] { program.DXTimerActivate(); });
     else
       program.menu.guarded([&] { program.DXTimerDeactivate(); });
-    // A demo started from the launcher, or another program, gets the controller to itself.
-    gamepads.setActive(state == Qt::ApplicationActive);
+    readControllers();
     clock.pump();
   });
 
@@ -234,8 +239,10 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   splash.activateWindow();
   if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
     program.DXTimerActivate();
-    gamepads.setActive(true);
+    readControllers();
   }
+  if (QWindow* native = window.windowHandle())
+    QObject::connect(native, &QWindow::windowStateChanged, &app, [&](Qt::WindowState) { readControllers(); });
   clock.pump();
   // The movie module loads on another core once the menu is up, not at the first movie; the
   // text panel is made then too, not at the first feature.
