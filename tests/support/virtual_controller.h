@@ -7,6 +7,11 @@
 
 namespace vokt::test {
 
+// The tests see their own virtual controllers only, never a real one plugged into the machine
+// (those are not of vendor and product 0).
+inline const bool kOnlyVirtualControllers =
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT, "0x0000/0x0000") == SDL_TRUE;
+
 class VirtualController {
  public:
   VirtualController() {
