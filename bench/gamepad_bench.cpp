@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -67,11 +68,15 @@ int main(int argc, char** argv) {
   clock.pump();
   run(0.5);
 
-  // The wake-up that ends the window is the benchmark's own, not counted.
+  // The window starts just after a look and lasts a quarter second past `seconds` whole
+  // seconds, so it holds as many looks as it counts seconds, neither edge cutting one off;
+  // the wake-up that ends it is the benchmark's own, not counted.
+  const int whole = std::max(1, int(seconds));
+  for (const std::int64_t looks = pads.polls(); pads.polls() == looks;) run(0.002);
   const long long before = switches();
-  const double idle = run(seconds);
+  run(whole + 0.25);
   const long long after = switches();
-  std::printf("gamepad_idle_wakeups_per_s %.2f per_s\n", double(after - before - 1) / idle);
+  std::printf("gamepad_idle_wakeups_per_s %.2f per_s\n", double(after - before - 1) / whole);
 
   vokt::test::VirtualController controller;
   run(1.5);  // found by the once-a-second look
