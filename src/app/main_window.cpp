@@ -379,7 +379,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const auto part = std::find(bottomBar_.begin(), bottomBar_.end(), watched);
   if (part != bottomBar_.end()) {
     const int k = int(part - bottomBar_.begin());
-    if (event->type() == QEvent::KeyPress && bottomBarKey(k, static_cast<QKeyEvent*>(event))) return true;
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (bottomBarAction(k, ActionOfKey(key->key(), key->modifiers()))) return true;
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) placeFocusRing();
   }
   if (watched == windowHandle()) {
@@ -430,50 +433,61 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::keyPress(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier) {
-    setFullScreenView(!isFullScreen());
-    return true;
-  }
-  if (launcher_ && launcher_->isVisible()) {
+  const MenuAction action = ActionOfKey(event->key(), event->modifiers());
+  if (action != MenuAction::FullScreen && launcher_ && launcher_->isVisible()) {
     QCoreApplication::sendEvent(launcher_, event);
     return true;
   }
   keyCursor_ = QCursor::pos();
+  return act(action);
+}
+
+bool MainWindow::act(MenuAction action) {
+  switch (action) {
+    case MenuAction::FullScreen:
+      setFullScreenView(!isFullScreen());
+      return true;
+    case MenuAction::Credits:
+      pressBottomBar(0);
+      return true;
+    case MenuAction::Settings:
+      pressBottomBar(1);
+      return true;
+    default:
+      break;
+  }
+  const auto part = std::find(bottomBar_.begin(), bottomBar_.end(), focusWidget());
+  if (part != bottomBar_.end() && bottomBarAction(int(part - bottomBar_.begin()), action)) return true;
   bool used = false;
-  const int key = event->key();
-  const Qt::KeyboardModifiers modifiers = event->modifiers();
   const bool inPanel = program_.menu.keys.panel;
-  handle([&] { used = KeyPress(program_.menu, key, modifiers); });
+  handle([&] { used = Act(program_.menu, action); });
   // F6 goes round: the stage, the side panel, the bottom bar, the stage.
-  if (key == Qt::Key_F6 && inPanel && !program_.menu.keys.panel) {
+  if (action == MenuAction::Round && inPanel && !program_.menu.keys.panel) {
     focusBottomBar(0);
     return true;
   }
-  if (!used) used = scrollTextPanel(key);
+  if (!used) used = scrollTextPanel(action);
   announceKeyFocus();
   return used;
 }
 
-bool MainWindow::bottomBarKey(int part, QKeyEvent* event) {
+bool MainWindow::bottomBarAction(int part, MenuAction action) {
   const int n = int(bottomBar_.size());
-  switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Backtab:
+  switch (action) {
+    case MenuAction::Left:
+    case MenuAction::PreviousStop:
       focusBottomBar((part + n - 1) % n);
       return true;
-    case Qt::Key_Tab:
-      focusBottomBar(event->modifiers().testFlag(Qt::ShiftModifier) ? (part + n - 1) % n : (part + 1) % n);
-      return true;
-    case Qt::Key_Right:
+    case MenuAction::Right:
+    case MenuAction::NextStop:
       focusBottomBar((part + 1) % n);
       return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    case MenuAction::Open:
+    case MenuAction::Press:
       pressBottomBar(part);
       return true;
-    case Qt::Key_F6:
-    case Qt::Key_Escape:
+    case MenuAction::Round:
+    case MenuAction::Back:
       // Back to the stage, where F6 goes on into the side panel.
       setFocus(Qt::OtherFocusReason);
       placeFocusRing();
@@ -510,16 +524,16 @@ void MainWindow::placeFocusRing() {
   focusRing_->raise();
 }
 
-bool MainWindow::scrollTextPanel(int key) {
-  static const std::pair<int, QAbstractSlider::SliderAction> scrolls[] = {
-      {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
-      {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
-      {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
-      {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd}};
+bool MainWindow::scrollTextPanel(MenuAction action) {
+  static const std::pair<MenuAction, QAbstractSlider::SliderAction> scrolls[] = {
+      {MenuAction::Up, QAbstractSlider::SliderSingleStepSub},
+      {MenuAction::Down, QAbstractSlider::SliderSingleStepAdd},
+      {MenuAction::PageUp, QAbstractSlider::SliderPageStepSub},
+      {MenuAction::PageDown, QAbstractSlider::SliderPageStepAdd}};
   if (!textbox2_ || !textbox2_->isVisible()) return false;
-  for (const auto& [scrollKey, action] : scrolls) {
-    if (scrollKey != key) continue;
-    textbox2_->verticalScrollBar()->triggerAction(action);
+  for (const auto& [scroll, slider] : scrolls) {
+    if (scroll != action) continue;
+    textbox2_->verticalScrollBar()->triggerAction(slider);
     return true;
   }
   return false;

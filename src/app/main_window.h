@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "stage/menu_actions.h"
+
 namespace vokt {
 
 class Program;
@@ -55,6 +57,11 @@ class MainWindow : public QWidget {
   QWidget* sidePanel() const;
   // Keys that reach this window while the launcher is up go to the launcher.
   void setLauncher(QWidget* launcher) { launcher_ = launcher; }
+  // Carries out an action of the keys or a game controller on the menu (stage/menu_actions.h)
+  // and what lies beyond it in this window: the text panel's scrolling, the bottom bar, the
+  // credits and the settings, full screen. The keyboard's highlight is announced to screen
+  // readers as it moves. False when the action means nothing at this moment.
+  bool act(MenuAction action);
 
   // The factor of the window when it is not full screen (1 or more).
   void setWindowScale(int scale);
@@ -90,12 +97,12 @@ class MainWindow : public QWidget {
   // where they are and nothing of theirs wakes the program.
   void pauseAdvertsUnlessShown();
   bool keyPress(QKeyEvent* event);
-  // A key on a part of the bottom bar that has the focus; false hands it on to the window.
-  bool bottomBarKey(int part, QKeyEvent* event);
+  // An action on a part of the bottom bar that has the focus; false hands it on to the window.
+  bool bottomBarAction(int part, MenuAction action);
   void focusBottomBar(int part);
   void pressBottomBar(int part);
   void placeFocusRing();
-  bool scrollTextPanel(int key);
+  bool scrollTextPanel(MenuAction action);
   // A pointer that really moved takes the stage back from the keyboard.
   void pointerMoved();
   void announceKeyFocus();

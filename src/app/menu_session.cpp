@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
 #ifdef __GLIBC__
@@ -19,6 +20,7 @@
 #include "app/app_icon.h"
 #include "app/app_ports.h"
 #include "app/command_line.h"
+#include "app/controller_input.h"
 #include "app/launcher/launcher_window.h"
 #include "app/main_window.h"
 #include "app/movie_panel.h"
@@ -33,6 +35,7 @@
 #include "dialogs/dialog_widgets.h"
 #include "editor/editor_commands.h"
 #include "platform/disc_watcher.h"
+#include "platform/input/gamepads.h"
 #include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
 #include "platform/movie/movie_player.h"
@@ -155,6 +158,16 @@ int runMenuSession(const CommandLine& line) {
   // Less motion: the launcher appears over the picture without its cross-fade.
   if (program.menu.ReducedMotion) launcher.setFadeDurationMs(0);
   ports.setLauncher(&launcher);
+  // Game controllers drive the menu as the keys do; without SDL's controller part, nothing.
+  vokt::Gamepads gamepads(scheduler);
+  vokt::ControllerInput controller(program, gamepads, window, launcher);
+  // Read while the program is active and its window not minimised: a started demo or another
+  // program that has the focus gets the controller to itself.
+  const auto readControllers = [&] {
+    gamepads.setActive(QGuiApplication::applicationState() == Qt::ApplicationActive && !window.isMinimized());
+  };
+  for (QWidget* dialog : std::initializer_list<QWidget*>{&credits, &config, &musicCredits})
+    controller.addDialog(dialog);
 
   // For the frame benchmark: once a second, how many stage frames have reached the window (and
   // at what time, and how many frames have ticked).
@@ -202,6 +215,7 @@ int runMenuSession(const CommandLine& line) {
       program.menu.guarded([&] { program.DXTimerActivate(); });
     else
       program.menu.guarded([&] { program.DXTimerDeactivate(); });
+    readControllers();
     clock.pump();
   });
 
@@ -210,7 +224,12 @@ int runMenuSession(const CommandLine& line) {
   if (line.fullScreen) window.setFullScreenAtHandOver();
   splash.raise();
   splash.activateWindow();
-  if (QGuiApplication::applicationState() == Qt::ApplicationActive) program.DXTimerActivate();
+  if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+    program.DXTimerActivate();
+    readControllers();
+  }
+  if (QWindow* native = window.windowHandle())
+    QObject::connect(native, &QWindow::windowStateChanged, &window, [&](Qt::WindowState) { readControllers(); });
   clock.pump();
   // The movie module loads on another core once the menu is up, not at the first movie; the
   // text panel is made then too, not at the first feature.

@@ -73,10 +73,23 @@ void Scheduler::run(const std::function<void()>& handler) {
 
 std::optional<std::int64_t> Scheduler::nextDueUs() const {
   std::optional<std::int64_t> due;
-  if (frameTicking() && !framesResting_) due = frameDueUs_;
+  if (framesRunning()) due = frameDueUs_;
   for (const IntervalTimer* t : timers_)
-    if (t->enabled_ && (!due || t->dueUs_ < *due)) due = t->dueUs_;
+    if (t->enabled_ && !ridingNow(t) && (!due || t->dueUs_ < *due)) due = t->dueUs_;
   return due;
+}
+
+void Scheduler::runRiders() {
+  // Copied: a handler may enable, disable or destroy timers.
+  std::vector<IntervalTimer*> riders;
+  for (IntervalTimer* t : timers_)
+    if (t->enabled_ && t->ridesFrames_) riders.push_back(t);
+  for (IntervalTimer* t : riders) {
+    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end() || !t->enabled_) continue;
+    t->dueUs_ = nowUs_ + std::int64_t(std::max(t->intervalMs_, 1)) * 1000;
+    const std::function<void()> handler = t->handler_;
+    run(handler);
+  }
 }
 
 void Scheduler::advanceUs(std::int64_t us) {
@@ -92,14 +105,15 @@ void Scheduler::advanceUs(std::int64_t us) {
     // The earliest due event; interval timers before the frame on a tie, in registration order.
     IntervalTimer* next = nullptr;
     for (IntervalTimer* t : timers_)
-      if (t->enabled_ && t->dueUs_ <= target && (!next || t->dueUs_ < next->dueUs_)) next = t;
-    const bool frameFirst =
-        frameTicking() && !framesResting_ && frameDueUs_ <= target && (!next || frameDueUs_ < next->dueUs_);
+      if (t->enabled_ && !ridingNow(t) && t->dueUs_ <= target && (!next || t->dueUs_ < next->dueUs_))
+        next = t;
+    const bool frameFirst = framesRunning() && frameDueUs_ <= target && (!next || frameDueUs_ < next->dueUs_);
     if (frameFirst) {
       nowUs_ = std::max(nowUs_, frameDueUs_);
       frameDueUs_ += framePeriodUs_;
       ++framesTicked_;
       run(frameHandler_);
+      runRiders();
       continue;
     }
     if (!next) break;

@@ -33,6 +33,10 @@ class IntervalTimer {
   // A timer whose handler changes nothing the frames draw (an advert's, the launcher's fade)
   // leaves resting frames at rest when it fires.
   void setWakesFrames(bool wakes) { wakesFrames_ = wakes; }
+  // A timer that rides the frames does not wake the program on its own while frames tick: its
+  // handler runs right after each frame instead, in the wake-up the frame makes anyway. While
+  // the frames rest or stop it fires on its interval, counted from the last frame it rode.
+  void setRidesFrames(bool rides) { ridesFrames_ = rides; }
 
  private:
   friend class Scheduler;
@@ -41,6 +45,7 @@ class IntervalTimer {
   std::function<void()> handler_;
   bool enabled_ = false;
   bool wakesFrames_ = true;
+  bool ridesFrames_ = false;
   std::int64_t dueUs_ = 0;
 };
 
@@ -113,10 +118,16 @@ class Scheduler {
   void add(IntervalTimer* timer) { timers_.push_back(timer); }
   void remove(IntervalTimer* timer);
   void run(const std::function<void()>& handler);
+  // The handlers of the enabled timers that ride the frames, after a frame.
+  void runRiders();
   // A timer was armed; tells the live driver when that happened outside an advance.
   void armed() const;
   // Ends a rest: the next frame is the first on the frames' cadence at or after `earliestUs`.
   void wakeFramesFrom(std::int64_t earliestUs);
+  // Whether frames are falling due now: ticking and not at rest.
+  bool framesRunning() const { return frameTicking() && !framesResting_; }
+  // A timer left to the frames while they run.
+  bool ridingNow(const IntervalTimer* t) const { return t->ridesFrames_ && framesRunning(); }
 
   std::int64_t nowUs_ = 0;
   std::function<std::int64_t()> timeSource_;

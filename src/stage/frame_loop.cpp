@@ -188,15 +188,26 @@ void DXTimerTimer(Menu& m) {
   auto& T = m.FeatureSprites;
   auto& B = m.BgSprites;
 
+  // A stick that steers the row takes the highlight along the middle of the stage.
+  const bool steered = m.stick.held && !m.ScrollerAway && N > 0;
+  if (steered) {
+    m.keys.active = true;
+    m.keys.tab = -1;
+    m.keys.thumbnail = ThumbnailNearestMiddle(m);
+  }
   // The keyboard's highlight stands in for the pointer until the pointer next moves.
   const bool keyed = m.keys.active;
   const int keyThumb =
       keyed && !m.ScrollerAway && m.keys.thumbnail >= 0 && m.keys.thumbnail < N ? m.keys.thumbnail : -1;
 
-  // 1. Speed from the pointer; once it has left the stage the decelerator takes over.
+  // 1. Speed from the pointer (or the stick, or toward the keys' highlight); once the pointer
+  // has left the stage the decelerator takes over.
   if (m.ReducedMotion) {
     m.decellerator.disable();
     m.ScrollSpeed = 0;
+  } else if (steered) {
+    m.decellerator.disable();
+    m.ScrollSpeed = m.stick.speed;
   } else if (keyed) {
     m.decellerator.disable();
     m.ScrollSpeed = keyThumb >= 0 ? SpeedTowardMiddle(m, keyThumb) : 0;

@@ -8,6 +8,7 @@
 #include "base/picture/draw_area.h"
 #include "stage/frame_loop.h"
 #include "stage/item_names.h"
+#include "stage/menu_actions.h"
 #include "stage/menu_ports.h"
 #include "stage/side_panel.h"
 #include "stage/stage_state.h"
@@ -91,28 +92,49 @@ bool escape(Menu& m) {
   return false;
 }
 
+// Plays the window's movie, or pauses it, whichever its play place shows now.
+bool playOrPause(Menu& m) {
+  const std::vector<int> shown = ShownMovieButtons(m);
+  for (int code : {kHoverPause, kHoverPlay}) {
+    if (std::find(shown.begin(), shown.end(), code) == shown.end()) continue;
+    PressAt(m, -1, code);
+    KeyFocus& keys = m.keys;
+    // The focus on the play place follows the picture there.
+    if (keys.tab == code) {
+      const int other = code == kHoverPlay ? kHoverPause : kHoverPlay;
+      if (IsWindowStop(m, other)) keys.tab = other;
+    }
+    return true;
+  }
+  // A movie of a section (an interview, the AV movie) has no buttons: it pauses and goes on.
+  if (m.MovieOpen) {
+    m.ports.pauseMovie();
+    return true;
+  }
+  return false;
+}
+
 void setPanelFocus(Menu& m, bool on) {
   m.keys.panel = on;
   m.PanelDirty = true;
 }
 
-// Keys while the side panel has the key focus; false hands the key on to the stage.
-bool panelKey(Menu& m, int key) {
+// Actions while the side panel has the key focus; false hands the action on to the stage.
+bool panelAction(Menu& m, MenuAction action) {
   KeyFocus& keys = m.keys;
   const QStringList items = PanelItems(m);
   keys.panelItem = std::clamp(keys.panelItem, 0, std::max(0, int(items.size()) - 1));
-  switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
+  switch (action) {
+    case MenuAction::Up:
+    case MenuAction::Down: {
       if (items.isEmpty()) return true;
-      const int step = key == Qt::Key_Down ? 1 : -1;
+      const int step = action == MenuAction::Down ? 1 : -1;
       keys.panelItem = (keys.panelItem + step + int(items.size())) % int(items.size());
       m.PanelDirty = true;
       return true;
     }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space: {
+    case MenuAction::Open:
+    case MenuAction::Press: {
       if (items.isEmpty()) return true;
       const QString name = items.at(keys.panelItem);
       PressPanelItem(m, keys.panelItem);
@@ -121,8 +143,8 @@ bool panelKey(Menu& m, int key) {
       m.PanelDirty = true;
       return true;
     }
-    case Qt::Key_Escape:
-    case Qt::Key_F6:
+    case MenuAction::Back:
+    case MenuAction::Round:
       setPanelFocus(m, false);
       return true;
     default:
@@ -203,35 +225,91 @@ int SpeedTowardMiddle(const Menu& m, int thumbnail) {
 }
 
 bool KeyPress(Menu& m, int key, Qt::KeyboardModifiers modifiers) {
+  return Act(m, ActionOfKey(key, modifiers));
+}
+
+MenuAction ActionOfKey(int key, Qt::KeyboardModifiers modifiers) {
+  switch (key) {
+    case Qt::Key_Left:
+      return MenuAction::Left;
+    case Qt::Key_Right:
+      return MenuAction::Right;
+    case Qt::Key_Up:
+      return MenuAction::Up;
+    case Qt::Key_Down:
+      return MenuAction::Down;
+    case Qt::Key_Tab:
+      return modifiers.testFlag(Qt::ShiftModifier) ? MenuAction::PreviousStop : MenuAction::NextStop;
+    case Qt::Key_Backtab:
+      return MenuAction::PreviousStop;
+    case Qt::Key_PageUp:
+      return MenuAction::PageUp;
+    case Qt::Key_PageDown:
+      return MenuAction::PageDown;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return MenuAction::Open;
+    case Qt::Key_Space:
+      return MenuAction::Press;
+    case Qt::Key_Escape:
+      return MenuAction::Back;
+    case Qt::Key_F6:
+      return MenuAction::Round;
+    case Qt::Key_F11:
+      return modifiers == Qt::NoModifier ? MenuAction::FullScreen : MenuAction::None;
+    default:
+      return MenuAction::None;
+  }
+}
+
+bool Act(Menu& m, MenuAction action) {
   if (m.ports.launcherVisible()) {
-    // The launcher window takes its own keys; one that reaches the menu can only close it.
-    if (key != Qt::Key_Escape) return false;
+    // The launcher window takes its own actions; one that reaches the menu can only close it.
+    if (action != MenuAction::Back) return false;
     m.ports.closeLauncher();
     return true;
   }
-  if (m.keys.panel && panelKey(m, key)) return true;
-  switch (key) {
-    case Qt::Key_F6:
+  if (m.keys.panel && panelAction(m, action)) return true;
+  switch (action) {
+    case MenuAction::Round:
       setPanelFocus(m, true);
       return true;
-    case Qt::Key_Left:
+    case MenuAction::Up:
+    case MenuAction::Down:
+      // From the row (no window in) into the side panel, at its first or last item.
+      if (m.WindowIn || m.ScrollerAway) return false;
+      setPanelFocus(m, true);
+      m.keys.panelItem = action == MenuAction::Down ? 0 : std::max(0, int(PanelItems(m).size()) - 1);
+      return true;
+    case MenuAction::Left:
       return moveThumbnail(m, -1);
-    case Qt::Key_Right:
+    case MenuAction::Right:
       return moveThumbnail(m, 1);
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case MenuAction::Open:
       return openTab(m) || openThumbnail(m);
-    case Qt::Key_Space:
+    case MenuAction::Press:
       return openTab(m);
-    case Qt::Key_Tab:
-      return moveTab(m, modifiers.testFlag(Qt::ShiftModifier) ? -1 : 1);
-    case Qt::Key_Backtab:
+    case MenuAction::NextStop:
+      return moveTab(m, 1);
+    case MenuAction::PreviousStop:
       return moveTab(m, -1);
-    case Qt::Key_Escape:
+    case MenuAction::PlayPause:
+      return playOrPause(m);
+    case MenuAction::Back:
       return escape(m);
     default:
       return false;
   }
+}
+
+int StickSpeed(int deflection) {
+  const std::int64_t away = std::abs(std::int64_t(deflection));
+  if (away <= kStickDeadZone) return 0;
+  // The pointer's speed is (x - half the stage) / 15; the stick's travel beyond the dead zone
+  // stands for the pointer's half of the stage.
+  const std::int64_t pointer = (away - kStickDeadZone) * (kStageWidth / 2) / (32767 - kStickDeadZone);
+  const int speed = int(std::min<std::int64_t>(pointer / 15, 17));
+  return deflection < 0 ? -speed : speed;
 }
 
 }  // namespace vokt

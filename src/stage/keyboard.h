@@ -7,8 +7,9 @@
 //                      to the middle); Return opens its feature
 //   Tab, Shift+Tab     the feature window's shown section tabs, then its movie buttons
 //                      (play or pause, stop, fast forward); Space or Return presses one
-//   Escape             closes the launcher, else the feature window, else gives the stage
-//                      back to the pointer
+//   Escape             closes the launcher, else the feature window (and its movie), else gives
+//                      the stage back to the pointer
+//   Up, Down           from the row (no window in) into the side panel
 //   F6                 moves the key focus into the side panel and out again; there Up and
 //                      Down walk the headers and entries, Return or Space clicks one
 //
@@ -25,7 +26,8 @@ namespace vokt {
 class Menu;
 class DrawArea;
 
-// Acts on one key; false when the key means nothing to the menu at this moment.
+// Acts on one key, by its action (stage/menu_actions.h); false when the key means nothing to
+// the menu at this moment.
 bool KeyPress(Menu& m, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // The keys' highlight where the picture has no look of its own for it (the side panel's

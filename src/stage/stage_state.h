@@ -104,6 +104,14 @@ struct KeyFocus {
   int panelItem = 0;   // which of its clickable headers and entries, top to bottom
 };
 
+// The game controller's left stick while it steers the row, as the pointer does: the speed its
+// sideways deflection gives (StickSpeed of stage/menu_actions.h). While it is held the
+// highlight goes with the thumbnail nearest the middle, where the row comes to rest after.
+struct StickSteer {
+  bool held = false;
+  int speed = 0;
+};
+
 // How a section is opened: by a press on its tab, or by the tab timer after a side-panel choice.
 enum class SectionOrigin { ByClick, Automatic };
 
@@ -185,6 +193,7 @@ class Menu {
   // The reader asked for less motion: the row stands still and every slide ends at once.
   bool ReducedMotion = false;
   KeyFocus keys;
+  StickSteer stick;
 
   // ---- Hidden line lists -----------------------------------------------------------------
   QStringList controlbox;  // Engine\Control\Ctr.txt

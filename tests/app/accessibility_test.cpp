@@ -14,10 +14,13 @@
 #include <QLabel>
 #include <QUrl>
 
+#include "app/controller_input.h"
+#include "app/launcher/launcher_window.h"
 #include "app/main_window.h"
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
 #include "control/control_list.h"
+#include "platform/input/gamepads.h"
 #include "platform/screen/draw_area_widget.h"
 #include "program/program.h"
 #include "stage/menu_ports.h"
@@ -418,6 +421,53 @@ TEST_F(SampleDisc, FocusOnASectionTabIsAnnounced) {
       EXPECT_EQ(stage->child(i)->state().focused, i == child) << i;
     }
   }
+}
+
+// What the game controller highlights is told as the keyboard's highlight is: the D-pad on
+// the row, then on the open window's tabs.
+TEST_F(SampleDisc, TheControllersHighlightIsAnnounced) {
+  QAccessibleInterface* stage = QAccessible::queryAccessibleInterface(window->stage());
+  ASSERT_NE(stage, nullptr);
+  Gamepads pads(scheduler, [] { return false; });  // presses handed in below, as read
+  LauncherWindow launcher(m(), window.get());
+  ControllerInput input(program, pads, *window, launcher);
+  window->activateWindow();
+  QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+  ASSERT_NE(platform, nullptr);
+  heard().clear();
+  QAccessible::installUpdateHandler(hear);
+  platform->setActive(true);
+  struct Restore {
+    QPlatformAccessibility* platform;
+    ~Restore() {
+      platform->setActive(false);
+      QAccessible::installUpdateHandler(nullptr);
+    }
+  } restore{platform};
+  const auto focusAfter = [&](Gamepads::Button button) {
+    heard().clear();
+    input.press(button);
+    std::vector<HeardEvent> found;
+    for (const HeardEvent& event : heard())
+      if (event.type == QAccessible::Focus) found.push_back(event);
+    return found;
+  };
+  const std::vector<HeardEvent> first = focusAfter(Gamepads::Button::DpadRight);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].index, m().keys.thumbnail);
+  EXPECT_EQ(first[0].role, QAccessible::Button);
+  const std::vector<HeardEvent> next = focusAfter(Gamepads::Button::DpadRight);
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_EQ(next[0].index, m().keys.thumbnail);
+  EXPECT_NE(next[0].index, first[0].index);
+
+  input.press(Gamepads::Button::A);
+  scheduler.advanceMs(3000);
+  ASSERT_TRUE(m().WindowIn);
+  const std::vector<HeardEvent> tab = focusAfter(Gamepads::Button::DpadDown);
+  ASSERT_EQ(tab.size(), 1u);
+  EXPECT_EQ(tab[0].role, QAccessible::PageTab);
+  EXPECT_EQ(tab[0].index, m().FeatureCount);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "base/error_report.h"
@@ -371,6 +372,58 @@ TEST(Scheduler, EveryHandlerRunsThroughTheGuard) {
   s.setFrameTimerEnabled(true);
   s.advanceMs(50);
   EXPECT_EQ(std::string(trail.begin(), trail.end()), "[f][t][f]");
+}
+
+// A timer that rides the frames runs right after each frame while they tick, in the frame's
+// own wake-up, and never falls due on its own then; while they rest or stop it fires on its
+// interval, counted from the last frame it rode.
+TEST(Scheduler, ATimerRidingTheFramesRunsAfterEachFrame) {
+  Scheduler s;
+  std::string trail;
+  bool rest = false;
+  s.setFrameHandler([&] {
+    trail += 'f';
+    if (rest) s.restFrames();
+  });
+  IntervalTimer rider(s, 17, [&] { trail += 'r'; });
+  rider.setRidesFrames(true);
+  rider.setWakesFrames(false);
+  rider.enable();
+  s.setActive(true);
+  s.setFrameTimerEnabled(true);
+  s.advanceUs(3 * s.framePeriodUs());
+  EXPECT_EQ(trail, "frfrfrfr");
+  ASSERT_TRUE(s.nextDueUs().has_value());
+  EXPECT_EQ(*s.nextDueUs(), 4 * s.framePeriodUs()) << "the frame is due next, not the rider";
+
+  // The frames go to rest: the rider goes on alone, 17 ms after the frame it last rode.
+  trail.clear();
+  rest = true;
+  const std::int64_t restAt = 4 * s.framePeriodUs();
+  s.advanceUs(restAt - s.nowUs());
+  EXPECT_EQ(trail, "fr");
+  EXPECT_EQ(*s.nextDueUs(), restAt + 17000);
+  trail.clear();
+  s.advanceMs(17 * 3);
+  EXPECT_EQ(trail, "rrr");
+
+  // Woken, the frames take it along again.
+  rest = false;
+  trail.clear();
+  s.wakeFrames();
+  s.advanceUs(2 * s.framePeriodUs());
+  EXPECT_EQ(trail.find("rr"), std::string::npos) << trail;
+  EXPECT_EQ(trail.back(), 'r');
+
+  // With the frames stopped (the application inactive) it fires on its interval; disabled,
+  // nothing is due.
+  s.setActive(false);
+  trail.clear();
+  s.advanceMs(170);
+  EXPECT_EQ(trail, std::string(trail.size(), 'r'));
+  EXPECT_NEAR(double(trail.size()), 10.0, 1.0);
+  rider.disable();
+  EXPECT_FALSE(s.nextDueUs().has_value());
 }
 
 // With the program's guard a handler that fails is reported, cut short, and its timer keeps

@@ -328,32 +328,39 @@ bool LauncherWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool LauncherWindow::launcherKey(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Left:
+  const MenuAction action = ActionOfKey(event->key(), event->modifiers());
+  if (action == MenuAction::FullScreen) {
+    // Full screen belongs to the main window, whichever of the two has the keys.
+    if (mainWindow_) QCoreApplication::sendEvent(mainWindow_, event);
+    return true;
+  }
+  return act(action);
+}
+
+bool LauncherWindow::act(MenuAction action) {
+  switch (action) {
+    case MenuAction::Up:
+    case MenuAction::Left:
       chooseByKey(-1);
       break;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
+    case MenuAction::Down:
+    case MenuAction::Right:
       chooseByKey(1);
       break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    case MenuAction::Open:
+    case MenuAction::Press:
       if (keyButton_ > 0) launchClick(keyButton_);
       break;
-    case Qt::Key_PageDown:
+    case MenuAction::PageDown:
+    case MenuAction::NextStop:
       moreClick();
       break;
-    case Qt::Key_PageUp:
+    case MenuAction::PageUp:
+    case MenuAction::PreviousStop:
       backClick();
       break;
-    case Qt::Key_Escape:
+    case MenuAction::Back:
       handle([this] { FormClose(); });
-      break;
-    case Qt::Key_F11:
-      // Full screen belongs to the main window, whichever of the two has the keys.
-      if (mainWindow_) QCoreApplication::sendEvent(mainWindow_, event);
       break;
     default:
       return false;

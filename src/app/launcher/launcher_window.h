@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "base/scheduler.h"
+#include "stage/menu_actions.h"
 
 class QPushButton;
 
@@ -35,6 +36,12 @@ class LauncherWindow : public QWidget {
   void openLauncher();
   // Hides the window, lets the stage move again and clears the button captions.
   void FormClose();
+
+  // Carries out an action of the keys or a game controller (stage/menu_actions.h): Left, Up
+  // and Right, Down choose an entry button, round from the last to the first; Open and Press
+  // start it; PageDown and NextStop are MORE, PageUp and PreviousStop BACK; Back closes the
+  // window. False for an action that means nothing here.
+  bool act(MenuAction action);
 
   // Runs after each of the window's own events (the program pumps its clock there).
   std::function<void()> afterEvent;
