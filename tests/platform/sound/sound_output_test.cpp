@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QIODevice>
+#include <atomic>
 #include <cstring>
 
 #include "base/program_volume.h"
@@ -17,15 +18,15 @@
 namespace vokt {
 namespace {
 
-// Endless quiet sound, or none while `dry`; counts the bytes taken.
+// Endless quiet sound, or none while `dry`; counts the bytes taken (on the output's thread).
 class CountingSource final : public QIODevice {
  public:
   CountingSource() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
   bool isSequential() const override { return true; }
   qint64 bytesAvailable() const override { return dry ? 0 : 1 << 20; }
 
-  bool dry = false;
-  qint64 taken = 0;
+  std::atomic<bool> dry = false;
+  std::atomic<qint64> taken = 0;
 
  protected:
   qint64 readData(char* data, qint64 maxSize) override {

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/sound/sound_server.h"
+
+#include <pulse/context.h>
+#include <pulse/proplist.h>
+#include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+
+namespace vokt {
+namespace {
+
+// How often a missing server is looked for while a stream wants it: a refused connection to a
+// local socket costs next to nothing, and the music is back well within a second of the server.
+constexpr pa_usec_t kRetryUs = 500'000;
+// A connection that is still being made after this many tries (a server that hangs) is given
+// up and begun again.
+constexpr int kConnectingTicks = 10;
+constexpr auto kFirstWait = std::chrono::seconds(1);
+
+}  // namespace
+
+SoundServer& SoundServer::instance() {
+  static SoundServer server;
+  return server;
+}
+
+SoundServer::SoundServer() {
+  loop_ = pa_threaded_mainloop_new();
+  if (!loop_) {
+    firstDone_ = true;
+    return;
+  }
+  pa_threaded_mainloop_set_name(loop_, "vokt-sound");
+  lock();
+  connect();
+  unlock();
+  if (pa_threaded_mainloop_start(loop_) < 0) {
+    pa_threaded_mainloop_free(loop_);
+    loop_ = nullptr;
+    context_ = nullptr;
+    firstDone_ = true;
+  }
+}
+
+SoundServer::~SoundServer() {
+  if (!loop_) return;
+  lock();
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+  if (retry_) api->time_free(retry_);
+  retry_ = nullptr;
+  for (pa_context* c : {context_, dead_}) {
+    if (!c) continue;
+    pa_context_set_state_callback(c, nullptr, nullptr);
+    pa_context_disconnect(c);
+    pa_context_unref(c);
+  }
+  context_ = dead_ = nullptr;
+  unlock();
+  pa_threaded_mainloop_stop(loop_);
+  pa_threaded_mainloop_free(loop_);
+}
+
+bool SoundServer::available() {
+  if (!loop_) return false;
+  if (!firstDone_) {
+    std::unique_lock wait(firstMutex_);
+    firstEnded_.wait_for(wait, kFirstWait, [this] { return firstDone_.load(); });
+  }
+  SoundServerLock hold(*this);
+  return state_ == State::Ready;
+}
+
+void SoundServer::lock() {
+  if (loop_) pa_threaded_mainloop_lock(loop_);
+}
+
+void SoundServer::unlock() {
+  if (loop_) pa_threaded_mainloop_unlock(loop_);
+}
+
+void SoundServer::connect() {
+  pa_proplist* props = pa_proplist_new();
+  const QByteArray name = QCoreApplication::applicationName().toUtf8();
+  pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, name.isEmpty() ? "vokt" : name.constData());
+  pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "vokt");
+  pa_context* c = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), nullptr, props);
+  pa_proplist_free(props);
+  if (!c) {
+    lost();
+    return;
+  }
+  context_ = c;
+  state_ = State::Connecting;
+  connectingTicks_ = 0;
+  pa_context_set_state_callback(c, &SoundServer::onContextState, this);
+  // Only the first try may start a server where the desktop starts one on demand (as the
+  // toolkit's own output did); a server that went away is not started again from here.
+  const auto flags = tries_++ == 0 ? PA_CONTEXT_NOFLAGS : PA_CONTEXT_NOAUTOSPAWN;
+  if (pa_context_connect(c, nullptr, flags, nullptr) < 0 && context_ == c) {
+    lost();
+    endFirst();
+  }
+}
+
+void SoundServer::endFirst() {
+  if (firstDone_) return;
+  {
+    std::lock_guard signal(firstMutex_);
+    firstDone_ = true;
+  }
+  firstEnded_.notify_all();
+}
+
+void SoundServer::onContextState(pa_context* context, void* self) {
+  static_cast<SoundServer*>(self)->contextChanged(context);
+}
+
+void SoundServer::contextChanged(pa_context* context) {
+  if (context != context_) return;
+  switch (pa_context_get_state(context)) {
+    case PA_CONTEXT_READY: {
+      state_ = State::Ready;
+      waiting_.clear();
+      const std::vector<SoundServerClient*> clients = clients_;
+      for (SoundServerClient* client : clients)
+        if (!client->connectTo(context_)) waiting_.push_back(client);
+      if (!waiting_.empty()) schedule();
+      break;
+    }
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+      lost();
+      break;
+    default:
+      return;  // still connecting
+  }
+  endFirst();
+}
+
+void SoundServer::lost() {
+  const bool wasReady = state_ == State::Ready;
+  state_ = State::Down;
+  waiting_.clear();
+  if (wasReady) {
+    const std::vector<SoundServerClient*> clients = clients_;
+    for (SoundServerClient* client : clients) client->disconnected();
+  }
+  if (context_) {
+    // Let go at the next try, not inside its own callback.
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    if (dead_) pa_context_unref(dead_);
+    dead_ = context_;
+    context_ = nullptr;
+  }
+  schedule();
+}
+
+void SoundServer::schedule() {
+  if (scheduled_ || !loop_) return;
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+  timeval when;
+  pa_timeval_add(pa_gettimeofday(&when), kRetryUs);
+  if (retry_)
+    api->time_restart(retry_, &when);
+  else
+    retry_ = api->time_new(api, &when, &SoundServer::onTick, this);
+  scheduled_ = retry_ != nullptr;
+}
+
+void SoundServer::onTick(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* self) {
+  api->time_restart(event, nullptr);  // off until scheduled again
+  static_cast<SoundServer*>(self)->tick();
+}
+
+void SoundServer::tick() {
+  scheduled_ = false;
+  if (dead_) {
+    pa_context_disconnect(dead_);
+    pa_context_unref(dead_);
+    dead_ = nullptr;
+  }
+  if (clients_.empty()) return;  // nobody wants sound: no need to look
+  switch (state_) {
+    case State::Down:
+      connect();
+      break;
+    case State::Connecting:
+      if (++connectingTicks_ >= kConnectingTicks) {
+        pa_context_disconnect(context_);
+        lost();  // begun again at the next try
+        return;
+      }
+      break;
+    case State::Ready: {
+      const std::vector<SoundServerClient*> waiting = std::exchange(waiting_, {});
+      for (SoundServerClient* client : waiting)
+        if (!client->connectTo(context_)) waiting_.push_back(client);
+      if (waiting_.empty()) return;
+      break;
+    }
+  }
+  schedule();
+}
+
+bool SoundServer::attach(SoundServerClient* client) {
+  if (!loop_) return false;
+  if (std::find(clients_.begin(), clients_.end(), client) == clients_.end()) clients_.push_back(client);
+  if (state_ == State::Ready) {
+    if (!client->connectTo(context_)) retryLater(client);
+    return true;
+  }
+  if (state_ == State::Down) {
+    if (dead_) {
+      pa_context_disconnect(dead_);
+      pa_context_unref(dead_);
+      dead_ = nullptr;
+    }
+    connect();
+  }
+  schedule();
+  return false;
+}
+
+void SoundServer::detach(SoundServerClient* client) {
+  clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+  waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), client), waiting_.end());
+}
+
+void SoundServer::retryLater(SoundServerClient* client) {
+  if (std::find(waiting_.begin(), waiting_.end(), client) == waiting_.end()) waiting_.push_back(client);
+  schedule();
+}
+
+}  // namespace vokt
