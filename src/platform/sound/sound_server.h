@@ -74,7 +74,7 @@ class SoundServer {
   pa_time_event* retry_ = nullptr;
   State state_ = State::Down;
   bool scheduled_ = false;
-  int tries_ = 0;           // connections begun
+  int tries_ = 0;            // connections begun
   int connectingTicks_ = 0;  // tries that found the connection still being made
   // The first try has ended, one way or the other: what `available` waits for once.
   std::mutex firstMutex_;
