@@ -2,18 +2,27 @@
 #include "platform/sound/sound_output.h"
 
 #include <pulse/context.h>
+#include <pulse/rtclock.h>
 #include <pulse/stream.h>
+#include <pulse/timeval.h>
 
 #include <QIODevice>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/program_volume.h"
 #include "platform/sound/sound_server.h"
 
 namespace vokt {
+namespace {
+
+// How often a stream that keeps time while the server is away takes its sound.
+constexpr pa_usec_t kPaceUs = 100'000;
+
+}  // namespace
 
 // The stream as the server's thread sees it. Everything but `gain` is touched only with the
 // server's lock held.
@@ -30,6 +39,12 @@ struct SoundOutput::Link final : SoundServerClient {
   QByteArray held;            // taken from the source and not yet given to a server
   std::uint64_t written = 0;  // bytes given to the current stream
   qint64 lostUs = 0;          // sound of earlier streams, all of it counted as played
+  // While the server is away the source is taken at the rate it would be heard (and
+  // dropped), so a clock that follows the sound goes on; else it waits where it was.
+  bool keepsTime = false;
+  pa_time_event* pace = nullptr;
+  pa_usec_t pacedTo = 0;  // the steady time up to which the source was taken while away
+  std::vector<char> scratch;
   std::atomic<double> gain = 1.0;
 
   qint64 usOf(std::uint64_t bytes) const {
@@ -38,6 +53,7 @@ struct SoundOutput::Link final : SoundServerClient {
 
   bool connectTo(pa_context* context) override {
     if (!source) return true;
+    stopPacing();
     stream = pa_stream_new(context, "sound", &spec, nullptr);
     if (!stream) return false;
     pa_stream_set_state_callback(stream, &Link::onState, this);
@@ -55,7 +71,57 @@ struct SoundOutput::Link final : SoundServerClient {
     return true;
   }
 
-  void disconnected() override { drop(); }
+  void disconnected() override {
+    drop();
+    startPacing();
+  }
+
+  void startPacing() {
+    if (!keepsTime || !source) return;
+    pacedTo = pa_rtclock_now();
+    armPace();
+  }
+
+  void armPace() {
+    pa_mainloop_api* api = server.api();
+    if (!api) return;
+    timeval when;
+    pa_timeval_add(pa_gettimeofday(&when), kPaceUs);
+    if (pace)
+      api->time_restart(pace, &when);
+    else
+      pace = api->time_new(api, &when, &Link::onPace, this);
+  }
+
+  void stopPacing() {
+    if (pace) server.api()->time_free(pace);
+    pace = nullptr;
+  }
+
+  static void onPace(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+    static_cast<Link*>(self)->paceOn();
+  }
+
+  // Takes and drops the sound of the time since the last call, as a device would play it.
+  void paceOn() {
+    if (stream || !source) return;
+    const pa_usec_t now = pa_rtclock_now();
+    if (!suspended) {
+      std::size_t bytes = std::size_t((now - pacedTo) * spec.rate / 1000000) * frameBytes;
+      const std::size_t fromHeld = std::min(bytes, std::size_t(held.size()));
+      held.remove(0, qsizetype(fromHeld));
+      std::size_t taken = fromHeld;
+      scratch.resize(std::max<std::size_t>(scratch.size(), 4096 * frameBytes));
+      while (taken < bytes) {
+        const qint64 n = source->read(scratch.data(), qint64(std::min(bytes - taken, scratch.size())));
+        if (n <= 0) break;  // dry: a device would wait too
+        taken += std::size_t(n);
+      }
+      lostUs += usOf(taken);
+    }
+    pacedTo = now;
+    armPace();
+  }
 
   // Lets the stream go; what it was given counts as heard.
   void drop() {
@@ -93,6 +159,7 @@ struct SoundOutput::Link final : SoundServerClient {
       case PA_STREAM_TERMINATED:
         // The server stayed (else the connection tells first): made again at its next try.
         link->drop();
+        link->startPacing();
         link->server.retryLater(link);
         break;
       default:
@@ -174,6 +241,7 @@ struct SoundOutput::Link final : SoundServerClient {
 
   void cork(bool on) {
     suspended = on;
+    if (!on) pacedTo = pa_rtclock_now();  // nothing is taken for the time it stood
     if (!stream || !ready) return;
     if (pa_operation* op = pa_stream_cork(stream, on ? 1 : 0, nullptr, nullptr)) pa_operation_unref(op);
     if (!on) fill(pa_stream_writable_size(stream));
@@ -206,6 +274,7 @@ bool SoundOutput::start(const QAudioFormat& format, QIODevice* source, qint64 bu
   link->attr.minreq = std::uint32_t(buffer / 2);
   link->attr.fragsize = std::uint32_t(-1);
   link->gain = volume_.gain();
+  link->keepsTime = keepsTime_;
   link->source = source;
   format_ = format;
   // What the source has now is taken at once: a resumed track is on its way when this returns.
@@ -233,6 +302,7 @@ void SoundOutput::stop() {
   source_ = nullptr;
   SoundServerLock hold(link->server);
   link->server.detach(link.get());
+  link->stopPacing();
   link->drop();
   link->source = nullptr;
 }

@@ -35,6 +35,11 @@ class SoundOutput : public QObject {
   // for one until `stop` (a caller that would rather go without stops it). Returns false and
   // plays nothing when the format or the source is unusable.
   bool start(const QAudioFormat& format, QIODevice* source, qint64 bufferUs = 200000);
+  // From the next `start` on: while the server is away, the source is taken (and dropped) at
+  // the rate it would be heard, and counts as played, so a clock that follows the sound (a
+  // movie's) goes on and the sound is in step when the server is back. Otherwise a stream
+  // waits at its place.
+  void setKeepsTimeWhileAway(bool keeps) { keepsTime_ = keeps; }
   // Stops at once; the source is not read any more.
   void stop();
   void suspend();
@@ -57,6 +62,7 @@ class SoundOutput : public QObject {
   std::shared_ptr<Link> link_;
   QPointer<QIODevice> source_;  // for its readyRead only: the link reads it
   QAudioFormat format_;
+  bool keepsTime_ = false;
 };
 
 }  // namespace vokt

@@ -19,7 +19,10 @@ constexpr pa_usec_t kRetryUs = 500'000;
 // A connection that is still being made after this many tries (a server that hangs) is given
 // up and begun again.
 constexpr int kConnectingTicks = 10;
+// How long a look whether there is a server waits for the try it begins: the first (which may
+// start a server), and later ones, whose local connection is made or refused in milliseconds.
 constexpr auto kFirstWait = std::chrono::seconds(1);
+constexpr auto kLaterWait = std::chrono::milliseconds(200);
 
 }  // namespace
 
@@ -30,10 +33,7 @@ SoundServer& SoundServer::instance() {
 
 SoundServer::SoundServer() {
   loop_ = pa_threaded_mainloop_new();
-  if (!loop_) {
-    firstDone_ = true;
-    return;
-  }
+  if (!loop_) return;
   pa_threaded_mainloop_set_name(loop_, "vokt-sound");
   lock();
   connect();
@@ -42,7 +42,6 @@ SoundServer::SoundServer() {
     pa_threaded_mainloop_free(loop_);
     loop_ = nullptr;
     context_ = nullptr;
-    firstDone_ = true;
   }
 }
 
@@ -66,12 +65,31 @@ SoundServer::~SoundServer() {
 
 bool SoundServer::available() {
   if (!loop_) return false;
-  if (!firstDone_) {
-    std::unique_lock wait(firstMutex_);
-    firstEnded_.wait_for(wait, kFirstWait, [this] { return firstDone_.load(); });
+  std::uint64_t ended = 0;
+  {
+    SoundServerLock hold(*this);
+    if (state_ == State::Ready) return true;
+    // Not there when last tried: try now (a refused connection ends at once, a made one
+    // within milliseconds).
+    if (state_ == State::Down) {
+      dropDead();
+      connect();
+    }
+    if (state_ != State::Connecting) return state_ == State::Ready;
+    ended = triesEnded_;
   }
+  std::unique_lock wait(endedMutex_);
+  endedCv_.wait_for(wait, firstEnded_ ? kLaterWait : kFirstWait, [&] { return triesEnded_ != ended; });
+  wait.unlock();
   SoundServerLock hold(*this);
   return state_ == State::Ready;
+}
+
+void SoundServer::dropDead() {
+  if (!dead_) return;
+  pa_context_disconnect(dead_);
+  pa_context_unref(dead_);
+  dead_ = nullptr;
 }
 
 void SoundServer::lock() {
@@ -81,6 +99,8 @@ void SoundServer::lock() {
 void SoundServer::unlock() {
   if (loop_) pa_threaded_mainloop_unlock(loop_);
 }
+
+pa_mainloop_api* SoundServer::api() { return loop_ ? pa_threaded_mainloop_get_api(loop_) : nullptr; }
 
 void SoundServer::connect() {
   pa_proplist* props = pa_proplist_new();
@@ -102,17 +122,17 @@ void SoundServer::connect() {
   const auto flags = tries_++ == 0 ? PA_CONTEXT_NOFLAGS : PA_CONTEXT_NOAUTOSPAWN;
   if (pa_context_connect(c, nullptr, flags, nullptr) < 0 && context_ == c) {
     lost();
-    endFirst();
+    tryEnded();
   }
 }
 
-void SoundServer::endFirst() {
-  if (firstDone_) return;
+void SoundServer::tryEnded() {
   {
-    std::lock_guard signal(firstMutex_);
-    firstDone_ = true;
+    std::lock_guard signal(endedMutex_);
+    ++triesEnded_;
+    firstEnded_ = true;
   }
-  firstEnded_.notify_all();
+  endedCv_.notify_all();
 }
 
 void SoundServer::onContextState(pa_context* context, void* self) {
@@ -138,7 +158,7 @@ void SoundServer::contextChanged(pa_context* context) {
     default:
       return;  // still connecting
   }
-  endFirst();
+  tryEnded();
 }
 
 void SoundServer::lost() {
@@ -178,11 +198,7 @@ void SoundServer::onTick(pa_mainloop_api* api, pa_time_event* event, const timev
 
 void SoundServer::tick() {
   scheduled_ = false;
-  if (dead_) {
-    pa_context_disconnect(dead_);
-    pa_context_unref(dead_);
-    dead_ = nullptr;
-  }
+  dropDead();
   if (clients_.empty()) return;  // nobody wants sound: no need to look
   switch (state_) {
     case State::Down:
@@ -214,11 +230,7 @@ bool SoundServer::attach(SoundServerClient* client) {
     return true;
   }
   if (state_ == State::Down) {
-    if (dead_) {
-      pa_context_disconnect(dead_);
-      pa_context_unref(dead_);
-      dead_ = nullptr;
-    }
+    dropDead();
     connect();
   }
   schedule();

@@ -6,11 +6,11 @@
 // while any stream wants sound the connection is tried again every half second, so a server
 // that was restarted, or that came only after the program, is heard again within a second.
 // Nothing here waits on the server on the caller's thread: the caller takes the library's
-// lock, which its thread holds only while it runs a callback. The one exception is the first
-// look whether there is a server at all, which waits a second at most.
+// lock, which its thread holds only while it runs a callback. The one exception is a look
+// whether there is a server at all while none was there, which waits a moment at most.
 
-#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -41,11 +41,15 @@ class SoundServer {
   SoundServer(const SoundServer&) = delete;
   SoundServer& operator=(const SoundServer&) = delete;
 
-  // Whether the server is there now. The first call waits for the first try, a second at most.
+  // Whether the server is there now. When it was not at the last try, tries again and waits
+  // for the answer: a second at most the first time (a server may be started for it), a fifth
+  // of a second after.
   bool available();
 
   void lock();
   void unlock();
+  // The library's main loop, for timers on its thread (with the lock held); none without it.
+  pa_mainloop_api* api();
 
   // With the lock held. The client's `connectTo` runs at once when the server is there, else
   // when it comes; `attach` returns whether it is there now.
@@ -64,7 +68,8 @@ class SoundServer {
   static void onContextState(pa_context* context, void* self);
   void contextChanged(pa_context* context);
   void lost();
-  void endFirst();
+  void tryEnded();
+  void dropDead();
   static void onTick(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
   void tick();
 
@@ -76,10 +81,11 @@ class SoundServer {
   bool scheduled_ = false;
   int tries_ = 0;            // connections begun
   int connectingTicks_ = 0;  // tries that found the connection still being made
-  // The first try has ended, one way or the other: what `available` waits for once.
-  std::mutex firstMutex_;
-  std::condition_variable firstEnded_;
-  std::atomic<bool> firstDone_ = false;
+  // Tries that ended, one way or the other: what `available` waits for.
+  std::mutex endedMutex_;
+  std::condition_variable endedCv_;
+  std::uint64_t triesEnded_ = 0;  // with both locks, or either to read
+  bool firstEnded_ = false;
   std::vector<SoundServerClient*> clients_;
   std::vector<SoundServerClient*> waiting_;  // to connect at the next try
 };

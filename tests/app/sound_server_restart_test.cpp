@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The music when the sound server goes away and comes back: each test runs a private server
-// of its own (its own runtime folder and socket, a null sink), kills it and starts it again.
-// The music comes back by itself within two seconds of the server's return, at the place it
-// had reached; a track asked for while there is no server begins when one comes; a lost
-// server never holds up the thread that asks. The menu's timers run on the stepped
-// scheduler; only the server and the sound are waited for in real time.
+// Music and movie sound when the sound server goes away and comes back: each test runs a
+// private server of its own (its own runtime folder and socket, a null sink), kills it and
+// starts it again. The music comes back by itself within two seconds of the server's return,
+// at the place it had reached; a track asked for while there is no server begins when one
+// comes; a lost server never holds up the thread that asks; a movie's pictures go on while
+// the server is away and its sound is heard again when it is back. The menu's timers run on
+// the stepped scheduler; only the server, the sound and the movie are waited for in real time.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 #include "base/error_report.h"
 #include "base/program_volume.h"
+#include "platform/movie/movie_player.h"
 #include "platform/sound/sound_output.h"
 #include "platform/sound/streaming_music_player.h"
 #include "program/program.h"
@@ -57,6 +59,15 @@ class PrivateServer {
 
   // Stops the server where it is (it takes connections and answers nothing), or lets it go on.
   void hang(bool on) { ::kill(pid_t(process_.processId()), on ? SIGSTOP : SIGCONT); }
+
+  // Streams the server plays now, through its own control program; -1 without it.
+  static int streams() {
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"),
+                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0) return -1;
+    return int(pactl.readAllStandardOutput().count('\n'));
+  }
 
   // Ends the server at once, as a crash would, and takes its socket away.
   void kill() {
@@ -200,6 +211,30 @@ TEST_F(MusicServerRestart, AServerThatHangsHoldsNothingUp) {
   program.DXTimerActivate();
   scheduler.advanceMs(1000);
   EXPECT_TRUE(advances(kSecond / 10, kBackWithinMs));
+  EXPECT_TRUE(errors.reports.isEmpty());
+}
+
+TEST_F(MusicServerRestart, AMoviesPicturesGoOnWhileTheServerIsAwayAndItsSoundComesBack) {
+  ASSERT_TRUE(server.start());
+  ASSERT_TRUE(SoundOutput::deviceAvailable());
+  if (PrivateServer::streams() < 0) GTEST_SKIP() << "pactl is not installed";
+  MoviePlayer movie(ports.programVolume);
+  ASSERT_EQ(movie.open(QStringLiteral(VOKT_SOURCE_DIR "/disc/Database/Video/hollow.mpg")), QString());
+  movie.play();
+  ASSERT_TRUE(test::runUntil([&] { return movie.soundPlaying() && movie.positionUs() >= 300'000; }, 3000));
+  EXPECT_EQ(PrivateServer::streams(), 1);
+
+  server.kill();
+  const std::int64_t atLoss = movie.positionUs();
+  EXPECT_TRUE(test::runUntil([&] { return movie.positionUs() >= atLoss + 700'000; }, 1200))
+      << "the pictures waited for a server that was gone";
+  EXPECT_TRUE(movie.soundPlaying());
+
+  ASSERT_TRUE(server.start());
+  EXPECT_TRUE(test::runUntil([&] { return PrivateServer::streams() == 1; }, kBackWithinMs))
+      << "the movie's sound did not come back";
+  EXPECT_TRUE(movie.soundPlaying());
+  EXPECT_TRUE(test::runUntil([&] { return movie.atEnd(); }, 5000));
   EXPECT_TRUE(errors.reports.isEmpty());
 }
 
