@@ -52,16 +52,15 @@ struct SoundOutput::Link final : SoundServerClient {
   }
 
   bool connectTo(pa_context* context) override {
-    if (!source) return true;
+    if (!source || stream) return true;
     stopPacing();
     stream = pa_stream_new(context, "sound", &spec, nullptr);
     if (!stream) return false;
     pa_stream_set_state_callback(stream, &Link::onState, this);
     pa_stream_set_write_callback(stream, &Link::onWrite, this);
     // The server keeps the whole buffer and asks for the next half of it at a time, so the
-    // sound library's thread wakes a few times a second; the latency is asked of the device
-    // too, so a device that would take seconds at once (an idle null sink) does not stall
-    // the start.
+    // sound library's thread wakes a few times a second; the device is asked for a latency
+    // to match, rather than left at its own (seconds, for an idle null sink).
     const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
                                          PA_STREAM_ADJUST_LATENCY | (suspended ? PA_STREAM_START_CORKED : 0));
     if (pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
