@@ -154,19 +154,24 @@ TEST_F(MusicServerRestart, MusicComesBackAtItsPlaceWhenTheServerReturns) {
   EXPECT_TRUE(errors.reports.isEmpty());
 }
 
+// Soon after the music is asked for, and long after (when the server is looked for less often).
 TEST_F(MusicServerRestart, MusicWaitsForAServerThatComesAfterIt) {
-  program.DXTimerActivate();
-  scheduler.advanceMs(1000);  // the music is asked for: no server
-  EXPECT_TRUE(m.MusicStarted);
-  EXPECT_FALSE(ports.player.playing());
-  expectNoWait();
-  test::runFor(700);
+  for (const int absentMs : {700, 11000}) {
+    SCOPED_TRACE(absentMs);
+    program.DXTimerActivate();
+    scheduler.advanceMs(1000);  // the music is asked for: no server
+    EXPECT_TRUE(m.MusicStarted);
+    EXPECT_FALSE(ports.player.playing());
+    expectNoWait();
+    test::runFor(absentMs);
 
-  ASSERT_TRUE(server.start());
-  EXPECT_TRUE(advances(kSecond / 10, kBackWithinMs)) << "the music did not begin";
-  EXPECT_TRUE(ports.player.playing());
-  program.DXTimerDeactivate();
-  EXPECT_GT(m.MusicPosition, 0);
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(advances(kSecond / 10, kBackWithinMs)) << "the music did not begin";
+    EXPECT_TRUE(ports.player.playing());
+    program.DXTimerDeactivate();
+    EXPECT_GT(m.MusicPosition, 0);
+    server.kill();
+  }
   EXPECT_TRUE(errors.reports.isEmpty());
 }
 

@@ -15,7 +15,10 @@ namespace {
 
 // How often a missing server is looked for while a stream wants it: a refused connection to a
 // local socket costs next to nothing, and the music is back well within a second of the server.
+// After the first ten seconds without one, less often, still well within two.
 constexpr pa_usec_t kRetryUs = 500'000;
+constexpr pa_usec_t kSlowRetryUs = 1'500'000;
+constexpr int kQuickRetries = 20;
 // A connection that is still being made after this many tries (a server that hangs) is given
 // up and begun again.
 constexpr int kConnectingTicks = 10;
@@ -144,6 +147,7 @@ void SoundServer::contextChanged(pa_context* context) {
   switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY: {
       state_ = State::Ready;
+      failedTries_ = 0;
       waiting_.clear();
       const std::vector<SoundServerClient*> clients = clients_;
       for (SoundServerClient* client : clients)
@@ -163,6 +167,7 @@ void SoundServer::contextChanged(pa_context* context) {
 
 void SoundServer::lost() {
   const bool wasReady = state_ == State::Ready;
+  if (!wasReady) ++failedTries_;
   state_ = State::Down;
   waiting_.clear();
   if (wasReady) {
@@ -183,7 +188,7 @@ void SoundServer::schedule() {
   if (scheduled_ || !loop_) return;
   pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
   timeval when;
-  pa_timeval_add(pa_gettimeofday(&when), kRetryUs);
+  pa_timeval_add(pa_gettimeofday(&when), failedTries_ < kQuickRetries ? kRetryUs : kSlowRetryUs);
   if (retry_)
     api->time_restart(retry_, &when);
   else
@@ -225,6 +230,7 @@ void SoundServer::tick() {
 bool SoundServer::attach(SoundServerClient* client) {
   if (!loop_) return false;
   if (std::find(clients_.begin(), clients_.end(), client) == clients_.end()) clients_.push_back(client);
+  failedTries_ = 0;  // wanted afresh: looked for often again
   if (state_ == State::Ready) {
     if (!client->connectTo(context_)) retryLater(client);
     return true;

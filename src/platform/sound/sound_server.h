@@ -3,8 +3,9 @@
 // The program's one connection to the desktop's sound server, through the server's own client
 // library (its protocol is what every desktop sound server speaks, the newer ones included), on
 // a thread of that library. Streams attach to it; when the server goes away they are told, and
-// while any stream wants sound the connection is tried again every half second, so a server
-// that was restarted, or that came only after the program, is heard again within a second.
+// while any stream wants sound the connection is tried again every half second (every second
+// and a half after the first ten seconds), so a server that was restarted, or that came only
+// after the program, is heard again within two seconds.
 // Nothing here waits on the server on the caller's thread: the caller takes the library's
 // lock, which its thread holds only while it runs a callback. The one exception is a look
 // whether there is a server at all while none was there, which waits a moment at most.
@@ -80,6 +81,7 @@ class SoundServer {
   State state_ = State::Down;
   bool scheduled_ = false;
   int tries_ = 0;            // connections begun
+  int failedTries_ = 0;      // tries in a row that found no server
   int connectingTicks_ = 0;  // tries that found the connection still being made
   // Tries that ended, one way or the other: what `available` waits for.
   std::mutex endedMutex_;
