@@ -5,7 +5,7 @@
 #
 #   bench/music.sh MUSIC_BENCH [SECONDS]
 #
-# Prints "music_resume_ms", "music_cpu_pct" (over SECONDS of music, default 10) and
+# Prints "music_resume_ms", "music_player_cpu_pct" (over SECONDS of music, default 10) and
 # "music_position_error_ms"; prints nothing and exits 0 when PulseAudio is not installed.
 set -u
 bench=${1:?music_bench}

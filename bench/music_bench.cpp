@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   spin(cpuSeconds * 1000);
   const double cpu = (processCpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9) * 100.0;
   vokt::StopMusic(m);
-  std::printf("music_cpu_pct %.3f %%\n", cpu);
+  std::printf("music_player_cpu_pct %.3f %%\n", cpu);
   std::fflush(stdout);
 
   if (!recording) {

@@ -188,6 +188,9 @@ std::int64_t wallUs(const QElapsedTimer& t) { return t.nsecsElapsed() / 1000; }
 
 MoviePlayer::MoviePlayer(ProgramVolume& volume, QSize box, QObject* parent)
     : QObject(parent), box_(box), sound_(volume) {
+  // A sound server that goes away holds up no pictures: the sound is taken at its own pace
+  // meanwhile, and heard again in step when the server is back.
+  sound_.setKeepsTimeWhileAway(true);
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &MoviePlayer::tick);

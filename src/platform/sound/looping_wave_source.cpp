@@ -180,7 +180,7 @@ qint64 LoopingWaveSource::readData(char* data, qint64 maxSize) {
     r.size -= taken;
     if (taken == 0) r.starved = true;
   }
-  delivered_ += std::int64_t(taken) / r.channels;
+  delivered_.fetch_add(std::int64_t(taken) / r.channels, std::memory_order_relaxed);
   readAhead();
   return qint64(taken * sizeof(std::int16_t));
 }

@@ -2,11 +2,12 @@
 #pragma once
 // The sound of a wave file for a pulled output, looped without end: interleaved 16-bit samples
 // at the file's own rate and channel count. The file is read ahead on a worker thread into a
-// ring of two seconds, so a pull only copies what is there and never waits on the file; the
-// end of the sound joins its start sample for sample.
+// ring of two seconds, so a pull (on the output's thread) only copies what is there and never
+// waits on the file; the end of the sound joins its start sample for sample.
 
 #include <QAudioFormat>
 #include <QIODevice>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -25,7 +26,7 @@ class LoopingWaveSource final : public QIODevice {
 
   QAudioFormat format() const { return format_; }
   // Frames handed to the output since the start.
-  std::int64_t framesDelivered() const { return delivered_; }
+  std::int64_t framesDelivered() const { return delivered_.load(std::memory_order_relaxed); }
   // The frames of one pass: what the header promises, or where the sound was found to end
   // when the file is cut short.
   std::int64_t loopFrames() const;
@@ -45,7 +46,7 @@ class LoopingWaveSource final : public QIODevice {
 
   std::shared_ptr<Ring> ring_;
   QAudioFormat format_;
-  std::int64_t delivered_ = 0;
+  std::atomic<std::int64_t> delivered_ = 0;  // read on any thread, counted on the output's
   std::int64_t headerFrames_ = 0;
 };
 

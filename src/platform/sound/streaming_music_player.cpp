@@ -27,19 +27,19 @@ void StreamingMusicPlayer::halt() {
 
 bool StreamingMusicPlayer::play(const QString& file, std::int64_t byteOffset) {
   halt();
-  // Without a device there is nothing to open the track for.
-  if (!SoundOutput::deviceAvailable()) return false;
   std::unique_ptr<WaveFile> wave = file.isEmpty() ? nullptr : WaveFile::open(opener_(file));
   if (!wave) return false;
   bytesPerFrame_ = wave->bytesPerFrame();
   sampleRate_ = wave->sampleRate();
   startFrame_ = wave->frameAt(byteOffset);
   source_ = std::make_unique<LoopingWaveSource>(std::move(wave), startFrame_);
-  if (!output_.start(source_->format(), source_.get(), kBufferUs)) {
-    source_.reset();
+  // Without a server the track waits for one, and begins where it was asked to when one comes.
+  const bool now = output_.start(source_->format(), source_.get(), kBufferUs);
+  if (!output_.started()) {
+    source_.reset();  // the output refused the track
     return false;
   }
-  return true;
+  return now;
 }
 
 std::int64_t StreamingMusicPlayer::heardPosition() const {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The music on the desktop's sound output: a wave file read ahead and looped, pulled by the
-// output at the file's own rate, at the program's volume.
+// output at the file's own rate, at the program's volume. A track asked for while there is no
+// sound server waits for one; one that plays when the server goes away goes on from its place
+// when the server is back.
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sound output through whatever sound server there is (CI starts a private one with a null
 // sink): it takes sound the moment it starts, keeps only its buffer ahead of what is heard,
-// picks up again when a source that ran dry has sound, and reads nothing while suspended.
+// picks up again when a source that ran dry has sound, reads nothing while suspended, and
+// plays at the program's volume.
 // Without a server there is nothing to feed, and the tests are skipped.
 
 #include "platform/sound/sound_output.h"
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QIODevice>
+#include <QProcess>
+#include <QStandardPaths>
+#include <atomic>
 #include <cstring>
 
 #include "base/program_volume.h"
@@ -17,15 +21,15 @@
 namespace vokt {
 namespace {
 
-// Endless quiet sound, or none while `dry`; counts the bytes taken.
+// Endless quiet sound, or none while `dry`; counts the bytes taken (on the output's thread).
 class CountingSource final : public QIODevice {
  public:
   CountingSource() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
   bool isSequential() const override { return true; }
   qint64 bytesAvailable() const override { return dry ? 0 : 1 << 20; }
 
-  bool dry = false;
-  qint64 taken = 0;
+  std::atomic<bool> dry = false;
+  std::atomic<qint64> taken = 0;
 
  protected:
   qint64 readData(char* data, qint64 maxSize) override {
@@ -36,6 +40,51 @@ class CountingSource final : public QIODevice {
   }
   qint64 writeData(const char*, qint64) override { return -1; }
 };
+
+// A square wave at a fixed level, endless.
+class SquareSource final : public QIODevice {
+ public:
+  explicit SquareSource(std::int16_t level) : level_(level) {
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    auto* out = reinterpret_cast<std::int16_t*>(data);
+    for (qint64 i = 0; i < maxSize / 2; ++i, ++phase_)
+      out[i] = (phase_ / 20) % 2 ? level_ : std::int16_t(-level_);
+    return maxSize / 2 * 2;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  std::int16_t level_;
+  qint64 phase_ = 0;
+};
+
+// The loudest sample the server's default sink plays over `ms`, through its monitor and the
+// server's own recorder (whose first sound from an idle null sink may take over a second);
+// -1 without the recorder.
+int sinkPeak(int ms) {
+  const QString recorder = QStandardPaths::findExecutable(QStringLiteral("parec"));
+  if (recorder.isEmpty()) return -1;
+  QProcess process;
+  int peak = 0;
+  QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
+    const QByteArray bytes = process.readAllStandardOutput();
+    const auto* s = reinterpret_cast<const std::int16_t*>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size() / 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
+  });
+  process.start(recorder, {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                           QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+                           QStringLiteral("--rate=8000"), QStringLiteral("--latency-msec=20")});
+  if (!process.waitForStarted(2000)) return -1;
+  test::runFor(ms);
+  process.kill();
+  process.waitForFinished(2000);
+  return peak;
+}
 
 class SoundOutputTest : public ::testing::Test {
  protected:
@@ -97,6 +146,21 @@ TEST_F(SoundOutputTest, ASuspendedOutputReadsNothingUntilItResumes) {
   output.resume();
   EXPECT_TRUE(test::runUntil([&] { return source.taken > atSuspend; }, 2000));
   EXPECT_TRUE(output.running());
+}
+
+// The program's volume scales the sound the sink plays, and a change reaches a running stream.
+TEST_F(SoundOutputTest, TheProgramsVolumeScalesTheSound) {
+  SquareSource square(16000);
+  volume.setWaveVolume({16384, 16384});  // a quarter
+  ASSERT_TRUE(output.start(format, &square, kBufferUs));
+  ASSERT_TRUE(test::runUntil([&] { return output.processedUs() > kBufferUs; }, 5000));
+  const int quarter = sinkPeak(3000);
+  if (quarter < 0) GTEST_SKIP() << "parec is not installed";
+  EXPECT_GT(quarter, 3000);
+  EXPECT_LT(quarter, 5000);
+  volume.setWaveVolume({65535, 65535});
+  test::runFor(2 * kBufferUs / 1000);  // what was buffered at a quarter is heard first
+  EXPECT_GT(sinkPeak(3000), 14000);
 }
 
 }  // namespace
