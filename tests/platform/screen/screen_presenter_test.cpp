@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Frames put straight onto an X window: what the server shows is the composed picture after
 // every kind of frame, beside and under other widgets, after the window is exposed again,
-// shown larger, and for an area that flips whole frames. The checks run on a private Xvfb: the test starts
-// one and runs its own program again on it (the OnAnXDisplay tests, skipped anywhere else).
+// shown larger, for an area that flips whole frames, and while the server is slow to read a
+// put; and a window all under others is told so. The checks run on a private Xvfb: the test
+// starts one and runs its own program again on it (the OnAnXDisplay tests, skipped anywhere
+// else).
 #include "platform/screen/screen_presenter.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include "base/picture/image_list.h"
 #include "base/picture/pixel_scale.h"
 #include "platform/screen/draw_area_widget.h"
+#include "platform/screen/window_cover.h"
 
 namespace vokt {
 namespace {
@@ -264,6 +267,52 @@ TEST(OnAnXDisplay, AFrameDrawnBeforeTheServerReadTheLastLeavesItWhole) {
     settle(5);
   }
   s.expectShown(1, "frames at their own pace");
+}
+
+// A window all under another is told so; partly under, or uncovered again, it is not.
+TEST(OnAnXDisplay, AWindowUnderAnotherIsCovered) {
+  if (!onXDisplay())
+    GTEST_SKIP() << "runs on the display of ScreenPresenter.FramesOnARealXServerShowTheComposedPicture";
+  QWidget window;
+  window.setWindowFlags(Qt::FramelessWindowHint);
+  window.setGeometry(100, 100, 200, 150);
+  int changes = 0;
+  auto* cover = new WindowCover(window, [&] { ++changes; });
+  window.show();
+  cover->watch();
+  settle(200);
+  EXPECT_FALSE(cover->covered());
+  QWidget other;
+  other.setWindowFlags(Qt::FramelessWindowHint);
+  const struct {
+    const char* step;
+    QRect over;  // where the other window lies, or nowhere
+    bool covered;
+  } steps[] = {
+      {"partly under another", QRect(150, 150, 200, 150), false},
+      {"all under another", QRect(90, 90, 250, 200), true},
+      {"the other gone", QRect(), false},
+      {"all under it again", QRect(100, 100, 200, 150), true},
+  };
+  int expectedChanges = 0;
+  bool wasCovered = false;
+  for (const auto& step : steps) {
+    if (step.over.isNull()) {
+      other.hide();
+    } else {
+      other.setGeometry(step.over);
+      other.show();
+      other.raise();
+    }
+    QElapsedTimer t;
+    t.start();
+    while (cover->covered() != step.covered && t.elapsed() < 2000) settle(10);
+    settle(100);
+    EXPECT_EQ(cover->covered(), step.covered) << step.step;
+    expectedChanges += step.covered != wasCovered;
+    wasCovered = step.covered;
+    EXPECT_EQ(changes, expectedChanges) << step.step;
+  }
 }
 
 TEST(OnAnXDisplay, AFlippedAreaReachesTheScreenWhole) {
