@@ -29,7 +29,6 @@
 #include "app/runtime_folder.h"
 #include "app/splash_window.h"
 #include "base/background_pool.h"
-#include "base/movie_decoder.h"
 #include "base/picture/picture_prefetch.h"
 #include "base/program_volume.h"
 #include "control/settings.h"
@@ -225,12 +224,9 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   splash.activateWindow();
   if (QGuiApplication::applicationState() == Qt::ApplicationActive) program.DXTimerActivate();
   clock.pump();
-  // The movie module loads on another core once the menu is up, not at the first movie; the
-  // text panel is made then too, not at the first feature.
-  QTimer::singleShot(2000, &window, [&window] {
-    (void)QtConcurrent::run(&vokt::preloadMovieDecoder);
-    (void)window.textPanel();
-  });
+  // The text panel is made once the menu is up, not at the first feature; the movie module
+  // loads when a feature with a movie is chosen (AppPorts::prepareMovies).
+  QTimer::singleShot(2000, &window, [&window] { (void)window.textPanel(); });
   // Watched for an editor: the disc is read again once the writes of a save have settled, and
   // the check's word on the change goes to standard error (the check runs beside the menu).
   std::unique_ptr<vokt::DiscWatcher> watcher;
