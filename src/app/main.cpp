@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
@@ -71,6 +72,9 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vokt"));
   QApplication::setDesktopFileName(QStringLiteral("vokt"));
+  // Qt converts large pictures in pieces on its global pool while the stage loads: as the
+  // program's own pools, a few threads, gone soon after.
+  vokt::BackgroundPool::bound(*QThreadPool::globalInstance());
   // The session bus is reached on a thread of its own from the start: the accessibility
   // bridge asks for it when the first window shows, and would otherwise wait for it there.
   std::jthread sessionBus([] { (void)QDBusConnection::sessionBus(); });
@@ -190,7 +194,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
     if (!program.splashVisible && splash.isVisible()) {
       // The main window takes the splash's place, in front and active, so the stage goes on
       // animating where no window manager would hand the focus on.
-      splash.hide();
+      splash.release();
       window.raise();
       window.activateWindow();
     }
