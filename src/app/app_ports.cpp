@@ -7,6 +7,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/launcher/copy_progress.h"
+#include "base/movie_decoder.h"
 #include "launch/image_copy.h"
 #include "launch/launch_target.h"
 #include "launch/runners.h"
@@ -101,6 +102,12 @@ void AppPorts::runProgram(ProgramKind kind, const QString& path) {
 void AppPorts::setDisc(const DiscPaths* disc) {
   disc_ = disc;
   music_.setOpener([disc](const QString& file) { return disc->openResolved(file); });
+}
+
+void AppPorts::prepareMovies() {
+  if (moviesPrepared_) return;
+  moviesPrepared_ = true;
+  (void)QtConcurrent::run(&preloadMovieDecoder);
 }
 
 QString AppPorts::openMovieFile(const QString& path) {

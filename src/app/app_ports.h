@@ -48,6 +48,9 @@ class AppPorts : public MenuPorts {
   // read from.
   void setMoviePlayer(MoviePlayer* player) { player_ = player; }
   void setDisc(const DiscPaths* disc);
+  // Loads the movie module on another core, once: not at start-up, where a reader who plays
+  // no movie would keep its memory for nothing, but as a feature with a movie is chosen.
+  void prepareMovies() override;
   QString openMovieFile(const QString& path) override;
   void closeMovieFile() override;
   bool movieFileOpen() const override;
@@ -79,6 +82,7 @@ class AppPorts : public MenuPorts {
   ProgramVolume volume_;
   StreamingMusicPlayer music_{volume_};
   const DiscPaths* disc_ = nullptr;
+  bool moviesPrepared_ = false;
 };
 
 }  // namespace vokt

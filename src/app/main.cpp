@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
+#include <QThreadPool>
 #include <cstdio>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "app/menu_session.h"
 #include "app/runtime_folder.h"
 #include "app/shelf/shelf_run.h"
+#include "base/background_pool.h"
 #include "editor/editor_commands.h"
 #include "shelf/recent_discs.h"
 
@@ -52,6 +54,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vokt"));
   QApplication::setDesktopFileName(QStringLiteral("vokt"));
+  // Qt converts large pictures in pieces on its global pool while the stage loads: as the
+  // program's own pools, a few threads, gone soon after.
+  vokt::BackgroundPool::bound(*QThreadPool::globalInstance());
   // The session bus is reached on a thread of its own from the start: the accessibility
   // bridge asks for it when the first window shows, and would otherwise wait for it there.
   std::jthread sessionBus([] { (void)QDBusConnection::sessionBus(); });

@@ -20,6 +20,7 @@
 #include "platform/screen/draw_area_widget.h"
 #include "platform/screen/gif_animation.h"
 #include "platform/screen/screen_presenter.h"
+#include "platform/screen/window_cover.h"
 #include "program/program.h"
 #include "stage/frame_loop.h"
 #include "stage/item_names.h"
@@ -117,6 +118,7 @@ MainWindow::MainWindow(Program& program) : program_(program) {
   // The keys go to this window; none of its parts takes the focus away from it.
   setFocusPolicy(Qt::StrongFocus);
 
+  cover_ = new WindowCover(*this, [this] { pauseAdvertsUnlessShown(); });
   leftbar_ = pointerTrackingLabel(this);
   botbar_ = pointerTrackingLabel(this);
   stage_ = new DrawAreaWidget(m.DXDraw, this);
@@ -398,7 +400,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::pauseAdvertsUnlessShown() {
   const QWindow* native = windowHandle();
-  const bool shown = isVisible() && !isMinimized() && native && native->isExposed();
+  const bool shown =
+      isVisible() && !isMinimized() && native && native->isExposed() && !(cover_ && cover_->covered());
   for (AdvertSlot* slot : banners_) {
     // Only a running advert pauses and only a paused one goes on: a finished one stays finished.
     if (GifAnimation* advert = slot->animation()) advert->setPaused(!shown);
@@ -418,6 +421,8 @@ void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // The window system says when the window is covered or uncovered through its native window.
   if (windowHandle()) windowHandle()->installEventFilter(this);
+  // Qt counts a window covered by others as exposed; the window system says so itself.
+  cover_->watch();
   pauseAdvertsUnlessShown();
 }
 

@@ -28,6 +28,7 @@ class Program;
 class DrawAreaWidget;
 class MoviePanel;
 class AdvertSlot;
+class WindowCover;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -119,6 +120,7 @@ class MainWindow : public QWidget {
   QLabel* credits_;
   QLabel* config_;
   std::array<AdvertSlot*, 3> banners_{};
+  WindowCover* cover_ = nullptr;
   std::vector<QWidget*> bottomBar_;
   QWidget* focusRing_ = nullptr;
   MoviePanel* videopanel_;

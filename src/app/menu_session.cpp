@@ -26,7 +26,6 @@
 #include "app/movie_panel.h"
 #include "app/splash_window.h"
 #include "base/background_pool.h"
-#include "base/movie_decoder.h"
 #include "base/picture/picture_prefetch.h"
 #include "base/program_volume.h"
 #include "control/settings.h"
@@ -190,7 +189,7 @@ int runMenuSession(const CommandLine& line) {
     if (!program.splashVisible && splash.isVisible()) {
       // The main window takes the splash's place, in front and active, so the stage goes on
       // animating where no window manager would hand the focus on.
-      splash.hide();
+      splash.release();
       window.raise();
       window.activateWindow();
     }
@@ -229,14 +228,12 @@ int runMenuSession(const CommandLine& line) {
     readControllers();
   }
   if (QWindow* native = window.windowHandle())
-    QObject::connect(native, &QWindow::windowStateChanged, &window, [&](Qt::WindowState) { readControllers(); });
+    QObject::connect(native, &QWindow::windowStateChanged, &window,
+                     [&](Qt::WindowState) { readControllers(); });
   clock.pump();
-  // The movie module loads on another core once the menu is up, not at the first movie; the
-  // text panel is made then too, not at the first feature.
-  QTimer::singleShot(2000, &window, [&window] {
-    (void)QtConcurrent::run(&preloadMovieDecoder);
-    (void)window.textPanel();
-  });
+  // The text panel is made once the menu is up, not at the first feature; the movie module
+  // loads when a feature with a movie is chosen (AppPorts::prepareMovies).
+  QTimer::singleShot(2000, &window, [&window] { (void)window.textPanel(); });
   // Watched for an editor: the disc is read again once the writes of a save have settled, and
   // the check's word on the change goes to standard error (the check runs beside the menu).
   std::unique_ptr<DiscWatcher> watcher;

@@ -95,4 +95,9 @@ void SplashWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void SplashWindow::release() {
+  hide();
+  destroy();
+}
+
 }  // namespace vokt

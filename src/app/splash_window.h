@@ -25,6 +25,9 @@ class SplashWindow : public QWidget {
   bool waitUntilPainted(int timeoutMs);
   // Whether it was closed before onClose was set.
   bool closedEarly() const { return closedEarly_; }
+  // Hidden for good: lets go of its window and the window's pixels (a picture of the window's
+  // size, kept by a hidden window for as long as it lives).
+  void release();
 
  signals:
   void painted();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/background_pool.h"
 
+#include <algorithm>
+
 #ifdef __linux__
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,7 +15,18 @@ namespace vokt {
 
 // The pool's threads are started at a low priority. Linux gives threads of ordinary scheduling
 // no priority of their own, so that only marks them; their nice value is what lowers them.
-BackgroundPool::BackgroundPool() { pool_.setThreadPriority(QThread::LowPriority); }
+BackgroundPool::BackgroundPool() {
+  pool_.setThreadPriority(QThread::LowPriority);
+  bound(pool_);
+}
+
+void BackgroundPool::bound(QThreadPool& pool) {
+  // The loading takes one picture at a time: a few threads keep ahead of it, more would only
+  // each hold memory of their own (a thread stack, an allocator arena) for as long as they live.
+  pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, kMostThreads));
+  // Once the work is done its threads go, not half a minute later.
+  pool.setExpiryTimeout(kIdleThreadMs);
+}
 
 void BackgroundPool::yieldToTheDisplay() {
 #ifdef __linux__

@@ -36,6 +36,9 @@ class MenuPorts {
     (void)path;
     return {};
   }
+  // A feature with a movie was chosen: what playing needs may load now, away from the
+  // user-interface thread, so that the first movie starts at once when it is pressed.
+  virtual void prepareMovies() {}
   virtual void closeMovieFile() {}
   virtual bool movieFileOpen() const { return false; }
   virtual void playMovie() {}

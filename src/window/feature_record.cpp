@@ -116,6 +116,7 @@ void ReadFeatureRecord(Menu& m) {
   m.StrategyGif = readValue(m, "*StrategyGif", 5);
   m.AVMoviePath = readValue(m, "*AVMoviePath", 6);
   m.HasAVMovie = m.AVMoviePath != kNone;
+  if (m.FeatureMovie != kNone || m.InterviewMoviePath != kNone || m.HasAVMovie) m.ports.prepareMovies();
   m.WindowSprite.Image = &m.Imagelist3.item(m.HasAVMovie ? kFrameWithMovieItem : kFrameWithoutMovieItem);
   LoadFeaturePicture(m);
   m.FeatureURL = readValue(m, "*FeatureURL", 7);

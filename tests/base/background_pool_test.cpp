@@ -5,6 +5,8 @@
 
 #include <QSemaphore>
 #include <QThread>
+#include <algorithm>
+#include <atomic>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -50,6 +52,35 @@ TEST(BackgroundPool, StartedNiceTheWorkStaysBelowTheProgram) {
   EXPECT_EQ(nice.result(), 19);
 }
 #endif
+
+// However much work is queued, a few threads run it: the rest waits for one of them.
+TEST(BackgroundPool, RunsAFewThreadsAtMost) {
+  BackgroundPool pool;
+  const int most = std::clamp(QThread::idealThreadCount() - 1, 1, BackgroundPool::kMostThreads);
+  std::atomic<int> running{0};
+  std::atomic<int> seen{0};
+  QSemaphore started;
+  QSemaphore release;
+  QSemaphore done;
+  for (int i = 0; i < 16; ++i)
+    (void)pool.run([&] {
+      const int now = ++running;
+      for (int before = seen; now > before && !seen.compare_exchange_weak(before, now);) {
+      }
+      started.release();
+      release.acquire();
+      --running;
+      done.release();
+    });
+  const bool allStarted = started.tryAcquire(most, 10'000);
+  const int runningThen = running;
+  release.release(16);
+  EXPECT_TRUE(allStarted);
+  EXPECT_EQ(runningThen, most);
+  // Waited for by its end, not by its futures: a waiting thread would run queued work itself.
+  ASSERT_TRUE(done.tryAcquire(16, 10'000));
+  EXPECT_EQ(seen, most);
+}
 
 }  // namespace
 }  // namespace vokt::test

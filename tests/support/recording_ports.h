@@ -80,6 +80,7 @@ class RecordingPorts : public MenuPorts {
     movieFile = movieOpenError.isEmpty() ? path : QString();
     return movieOpenError;
   }
+  void prepareMovies() override { ++moviesPrepared; }
   void closeMovieFile() override {
     calls << QStringLiteral("closeMovieFile");
     movieFile.clear();
@@ -113,6 +114,7 @@ class RecordingPorts : public MenuPorts {
   // The fake movie player: the file it holds, and the reason the next open will give.
   QString movieFile;
   QString movieOpenError;
+  int moviesPrepared = 0;  // how often the movies were asked to load ahead
   int (*lineCounter)(const QStringList&) = nullptr;
 };
 

@@ -73,6 +73,28 @@ TEST_F(FeatureRecordTest, MaskAndFrameFollowTheValues) {
   }
 }
 
+// A feature with any of its three movies has the movie player load ahead; one without, not.
+TEST_F(FeatureRecordTest, AFeatureWithAMovieHasTheMoviesLoadAhead) {
+  const struct {
+    const char* name;
+    QMap<QString, QString> values;
+    int prepared;
+  } cases[] = {
+      {"no movie", {{QStringLiteral("*Demo Path"), QStringLiteral("\"A demo\",a.exe")}}, 0},
+      {"a feature movie", {{QStringLiteral("*FeatureMovie"), QStringLiteral("f.avi")}}, 1},
+      {"an interview", {{QStringLiteral("*InterviewMoviePath"), QStringLiteral("i.avi")}}, 1},
+      {"an AV movie", {{QStringLiteral("*AVMoviePath"), QStringLiteral("av.avi")}}, 1},
+      {"the marker only", {{QStringLiteral("*AVMoviePath"), kNoneText}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t->ports.moviesPrepared = 0;
+    load(FixtureDisc::featureLines(1, c.values));
+    ReadFeatureRecord(m());
+    EXPECT_EQ(t->ports.moviesPrepared, c.prepared);
+  }
+}
+
 TEST_F(FeatureRecordTest, ValuesAreTheValueLinesOfTheirKeys) {
   load(FixtureDisc::featureLines(1, {{QStringLiteral("*Demo Path"), QStringLiteral("d1, t1")},
                                      {QStringLiteral("*FeatureMovie"), QStringLiteral("movie.avi")},

@@ -427,17 +427,16 @@ void DrawArea::drawShown(QImage& target, QPoint at, int factor, const QRect& box
     for (int y = shown.top(); y <= shown.bottom(); ++y) composeRow(y - at.y(), left, right, line(y));
     return;
   }
-  // A row of the area is composed once, made a row of squares, and copied to each of its lines.
-  const std::size_t width = std::size_t(shown.width());
-  row_.resize(std::size_t(right - left) + width);
-  QRgb* squares = row_.data() + (right - left);
-  for (int y = shown.top(); y <= shown.bottom(); ++y) {
-    if (y == shown.top() || (y - at.y()) % factor == 0) {
-      composeRow((y - at.y()) / factor, left, right, row_.data());
-      for (std::size_t x = 0; x < width; ++x)
-        squares[x] = row_[std::size_t((shown.left() + int(x) - at.x()) / factor - left)];
-    }
-    std::memcpy(line(y), squares, width * 4);
+  // A row of the area is composed once and spread onto all the lines of its squares that show.
+  const qsizetype pixelStride = stride / qsizetype(sizeof(QRgb));
+  const int skip = shown.left() - at.x() - left * factor;
+  row_.resize(std::size_t(right - left));
+  for (int y = shown.top(); y <= shown.bottom();) {
+    const int areaRow = (y - at.y()) / factor;
+    const int lines = std::min(at.y() + (areaRow + 1) * factor, shown.bottom() + 1) - y;
+    composeRow(areaRow, left, right, row_.data());
+    spreadRows(row_.data(), skip, factor, line(y), shown.width(), pixelStride, lines);
+    y += lines;
   }
 }
 

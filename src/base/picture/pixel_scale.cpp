@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vokt {
 
 int fittingScale(QSize picture, QSize screen) {
@@ -37,24 +41,67 @@ QImage enlarged(const QImage& picture, int factor) {
   return picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
+namespace {
+
+// One pixel's run of `n` on each of the lines.
+inline void fillRun(QRgb* out, int n, QRgb colour, qsizetype stride, int lines) {
+  for (int l = 0; l < lines; ++l) std::fill_n(out + l * stride, n, colour);
+}
+
+}  // namespace
+
+void spreadRows(const QRgb* in, int skip, int factor, QRgb* out, int count, qsizetype stride, int lines) {
+  if (count <= 0 || factor < 1 || lines < 1) return;
+  if (factor == 1) {
+    for (int l = 0; l < lines; ++l)
+      std::memcpy(out + l * stride, in + skip, std::size_t(count) * sizeof(QRgb));
+    return;
+  }
+  in += skip / factor;
+  skip %= factor;
+  QRgb* const end = out + count;
+  if (skip > 0) {
+    // The square cut by the left edge.
+    const int first = std::min(factor - skip, count);
+    fillRun(out, first, *in++, stride, lines);
+    out += first;
+  }
+  if (factor == 2) {
+#if defined(__SSE2__)
+    // Four pixels become eight, stored on every line from one register pair.
+    for (; end - out >= 8; out += 8, in += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+      const __m128i low = _mm_unpacklo_epi32(v, v);
+      const __m128i high = _mm_unpackhi_epi32(v, v);
+      for (int l = 0; l < lines; ++l) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + l * stride), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + l * stride + 4), high);
+      }
+    }
+#endif
+    for (; end - out >= 2; out += 2, ++in)
+      for (int l = 0; l < lines; ++l) out[l * stride] = out[l * stride + 1] = *in;
+  } else {
+    for (; end - out >= factor; out += factor) fillRun(out, factor, *in++, stride, lines);
+  }
+  // The square cut by the right edge.
+  if (out < end) fillRun(out, int(end - out), *in, stride, lines);
+}
+
 void copyEnlarged(const QImage& source, QRect from, QImage& target, QPoint to, int factor, QRect within) {
   from &= source.rect();
   if (from.isEmpty() || factor < 1) return;
   const QRect shown = shownRect(from, factor).translated(to) & target.rect() & within;
-  const std::size_t bytes = std::size_t(shown.width()) * sizeof(QRgb);
-  std::vector<QRgb> squares(factor == 1 ? 0 : std::size_t(shown.width()));
-  for (int y = shown.top(); y <= shown.bottom(); ++y) {
-    const QRgb* in = reinterpret_cast<const QRgb*>(source.constScanLine((y - to.y()) / factor));
-    QRgb* out = reinterpret_cast<QRgb*>(target.scanLine(y)) + shown.left();
-    if (factor == 1) {
-      std::memcpy(out, in + (shown.left() - to.x()), bytes);
-      continue;
-    }
-    // A row of squares is made once and copied for each of its lines.
-    if (y == shown.top() || (y - to.y()) % factor == 0)
-      for (int x = 0; x < shown.width(); ++x)
-        squares[std::size_t(x)] = in[(shown.left() + x - to.x()) / factor];
-    std::memcpy(out, squares.data(), bytes);
+  if (shown.isEmpty()) return;
+  const qsizetype stride = target.bytesPerLine() / qsizetype(sizeof(QRgb));
+  const int skip = shown.left() - to.x();
+  // Each row of the source is spread once onto all the lines of its squares that show.
+  for (int y = shown.top(); y <= shown.bottom();) {
+    const int row = (y - to.y()) / factor;
+    const int lines = std::min(to.y() + (row + 1) * factor, shown.bottom() + 1) - y;
+    spreadRows(reinterpret_cast<const QRgb*>(source.constScanLine(row)), skip, factor,
+               reinterpret_cast<QRgb*>(target.scanLine(y)) + shown.left(), shown.width(), stride, lines);
+    y += lines;
   }
 }
 

@@ -31,6 +31,13 @@ QRegion shownRegion(const QRegion& picture, int scale);
 // picture itself at factor 1.
 QImage enlarged(const QImage& picture, int factor);
 
+// Writes `count` pixels of a row shown `factor` times larger, from the `skip`th pixel of the
+// larger row on, onto `lines` lines `stride` pixels apart: out[i] = in[(skip + i) / factor] on
+// each. No division per pixel, and each pixel written once; a square cut by either edge is
+// written as far as it shows.
+void spreadRows(const QRgb* in, int skip, int factor, QRgb* out, int count, qsizetype stride = 0,
+                int lines = 1);
+
 // Copies the box `from` of `source`, shown in `target` with its top left corner at `to` and
 // every pixel a square of factor x factor pixels, into the target, no further than `within`.
 // Both images hold 32-bit pixels.

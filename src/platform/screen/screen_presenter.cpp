@@ -6,10 +6,12 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -84,6 +86,7 @@ struct ScreenPresenter::Segment {
     auto s = std::make_unique<Segment>();
     s->c = c;
     s->window = window;
+    s->completion = std::uint8_t(xcb_get_extension_data(c, &xcb_shm_id)->first_event + XCB_SHM_COMPLETION);
     s->bytes = std::size_t(widget.width()) * std::size_t(widget.height()) * 4;
     const int fd = memfd_create("vokt-screen", MFD_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -115,13 +118,28 @@ struct ScreenPresenter::Segment {
     return holder && xcb_window_t(holder->internalWinId()) == window && widget.size() == picture.size();
   }
 
+  // Puts the boxes; the last one asks the server to say when it is done with the picture (it
+  // handles a client's requests in order, so then it is done with every box).
   void put(const QRegion& region, QPoint at) {
-    for (const QRect& r : region)
-      xcb_shm_put_image(c, window, gc, std::uint16_t(picture.width()), std::uint16_t(picture.height()),
-                        std::uint16_t(r.x()), std::uint16_t(r.y()), std::uint16_t(r.width()),
-                        std::uint16_t(r.height()), std::int16_t(at.x() + r.x()), std::int16_t(at.y() + r.y()),
-                        24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment, 0);
+    const QRect* const last = region.end() - 1;
+    for (const QRect* r = region.begin(); r != region.end(); ++r) {
+      const xcb_void_cookie_t sent = xcb_shm_put_image(
+          c, window, gc, std::uint16_t(picture.width()), std::uint16_t(picture.height()),
+          std::uint16_t(r->x()), std::uint16_t(r->y()), std::uint16_t(r->width()), std::uint16_t(r->height()),
+          std::int16_t(at.x() + r->x()), std::int16_t(at.y() + r->y()), 24, XCB_IMAGE_FORMAT_Z_PIXMAP,
+          r == last ? 1 : 0, segment, 0);
+      if (r == last) {
+        busy = true;
+        lastPut = std::uint16_t(sent.sequence);
+      }
+    }
     xcb_flush(c);
+  }
+
+  // The server's word that it has finished with the picture's last put.
+  void completed(const xcb_shm_completion_event_t& event) {
+    if (busy && event.shmseg == segment && event.drawable == window && event.sequence == lastPut)
+      busy = false;
   }
 
   xcb_connection_t* c = nullptr;
@@ -131,20 +149,48 @@ struct ScreenPresenter::Segment {
   void* memory = nullptr;
   std::size_t bytes = 0;
   QImage picture;
+  std::uint8_t completion = 0;  // the completion event's type on this server
+  bool busy = false;            // a put of this picture that the server has not finished
+  std::uint16_t lastPut = 0;    // the sequence of that put, as its completion event carries it
 };
 
-ScreenPresenter::ScreenPresenter(QWidget& widget) : QObject(&widget), widget_(widget) {}
+ScreenPresenter::ScreenPresenter(QWidget& widget) : QObject(&widget), widget_(widget) {
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
 
-ScreenPresenter::~ScreenPresenter() = default;
+ScreenPresenter::~ScreenPresenter() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+}
+
+ScreenPresenter::Segment* ScreenPresenter::freeSegment() {
+  for (auto& s : segments_)
+    if (s && !s->fits(widget_)) s.reset();
+  for (auto& s : segments_)
+    if (s && !s->busy) return s.get();
+  // The last frame's picture is still being read: the next one goes into a second picture.
+  for (auto& s : segments_)
+    if (!s && triedSize_ != widget_.size()) {
+      s = Segment::create(widget_);
+      if (!s) triedSize_ = widget_.size();
+      return s.get();
+    }
+  // Both are being read (a server far behind): it is waited for, once it has handled every
+  // request sent so far it is done with both.
+  for (auto& s : segments_)
+    if (s) {
+      xcb_connection_t* c = s->c;
+      std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+      for (auto& t : segments_)
+        if (t) t->busy = false;
+      return s.get();
+    }
+  return nullptr;
+}
 
 QRegion ScreenPresenter::put(const QRegion& region, const DrawBox& draw) {
   if (!widget_.isVisible() || widget_.devicePixelRatio() != 1) return region;
-  if (segment_ && !segment_->fits(widget_)) segment_.reset();
-  if (!segment_ && triedSize_ != widget_.size()) {
-    segment_ = Segment::create(widget_);
-    if (!segment_) triedSize_ = widget_.size();
-  }
-  if (!segment_) return region;
+  Segment* segment = freeSegment();
+  if (!segment) return region;
   QWindow* window = widget_.window()->windowHandle();
   if (window != watchedWindow_) {
     if (window) window->installEventFilter(this);
@@ -152,9 +198,25 @@ QRegion ScreenPresenter::put(const QRegion& region, const DrawBox& draw) {
   }
   const QRegion open = (region & widget_.rect()).subtracted(covered());
   if (open.isEmpty()) return region;
-  for (const QRect& box : open) draw(segment_->picture, box);
-  segment_->put(open, widget_.mapTo(nativeHolder(widget_), QPoint(0, 0)));
+  for (const QRect& box : open) draw(segment->picture, box);
+  segment->put(open, widget_.mapTo(nativeHolder(widget_), QPoint(0, 0)));
   return region.subtracted(open);
+}
+
+bool ScreenPresenter::active() const {
+  return std::any_of(segments_.begin(), segments_.end(), [](const auto& s) { return s != nullptr; });
+}
+
+bool ScreenPresenter::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+  if (type != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  for (const auto& s : segments_) {
+    if (!s) continue;
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(s->c, &xcb_shm_id);
+    if (shm && (event->response_type & 0x7F) == shm->first_event + XCB_SHM_COMPLETION)
+      s->completed(*reinterpret_cast<const xcb_shm_completion_event_t*>(event));
+  }
+  return false;
 }
 
 QRegion ScreenPresenter::covered() const {
@@ -177,7 +239,7 @@ QRegion ScreenPresenter::covered() const {
 }
 
 bool ScreenPresenter::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == watchedWindow_ && event->type() == QEvent::Expose && segment_) widget_.update();
+  if (watched == watchedWindow_ && event->type() == QEvent::Expose && active()) widget_.update();
   return QObject::eventFilter(watched, event);
 }
 

@@ -2,19 +2,23 @@
 #pragma once
 // Puts boxes of a widget straight onto its place in its X window, from memory shared with the
 // X server: one request, no wait for the server and no copy through the window's backing
-// store. The shared picture is the widget's size and keeps what was last put there; each of
-// its pixels is written once a frame, with its final colour, so a box the server reads late
-// shows the last frame's pixels or the new one's, never a frame half drawn.
+// store. The shared picture is the widget's size; each of its pixels is written once a frame,
+// with its final colour, and never while the server may still be reading the last frame's put
+// of it: the server says when it is done, and a frame that comes before that goes into a
+// second picture (so a busy server shows a box late, never torn). Only where both are still
+// being read is the server waited for.
 //
 // What other widgets of the window cover is left to Qt to paint, as is everything on a
 // display other than X11 with shared memory passed as a descriptor (MIT-SHM 1.2) and a 24-bit
 // true-colour window. Where the window is exposed again, Qt would show its backing store's
 // copy of the widget, which these puts leave behind, so the widget is then painted afresh.
 
+#include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QObject>
 #include <QRegion>
 #include <QSize>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -22,7 +26,7 @@ class QWidget;
 
 namespace vokt {
 
-class ScreenPresenter : public QObject {
+class ScreenPresenter : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit ScreenPresenter(QWidget& widget);
   ~ScreenPresenter() override;
@@ -34,18 +38,22 @@ class ScreenPresenter : public QObject {
   // returns the rest, for the widget to paint as usual.
   QRegion put(const QRegion& region, const DrawBox& draw);
   // Whether the last put reached the screen.
-  bool active() const { return segment_ != nullptr; }
+  bool active() const;
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Segment;
+  // A picture the server is not reading, made when none is; null where none can be made.
+  Segment* freeSegment();
   // What other widgets of the window cover of this one.
   QRegion covered() const;
 
   QWidget& widget_;
-  std::unique_ptr<Segment> segment_;
+  std::array<std::unique_ptr<Segment>, 2> segments_;
   QSize triedSize_;  // the size a segment could not be made for, not tried again
   QObject* watchedWindow_ = nullptr;
 };

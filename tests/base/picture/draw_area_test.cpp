@@ -368,6 +368,11 @@ TEST(DrawArea, ABoxComposedForTheScreenMatchesTheFrame) {
         {QRect(140, 90, 120, 100), 2, QRect(0, 0, 840, 640)},
         {QRect(0, 0, 400, 300), 3, QRect(300, 200, 500, 400)},  // cut by `within`
         {QRect(390, 290, 50, 50), 1, QRect(0, 0, 420, 320)},    // reaching past the area
+        // Odd edges, cut inside squares, at factors the full screen may take.
+        {QRect(141, 91, 37, 23), 2, QRect(291, 201, 61, 39)},
+        {QRect(141, 91, 37, 23), 3, QRect(434, 294, 95, 53)},
+        {QRect(7, 3, 101, 55), 4, QRect(37, 31, 301, 163)},
+        {QRect(389, 5, 11, 3), 5, QRect(0, 0, 2040, 1540)},
     };
     const QPoint at(10, 20);
     for (const auto& c : cases) {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Frames put straight onto an X window: what the server shows is the composed picture after
 // every kind of frame, beside and under other widgets, after the window is exposed again,
-// shown larger, and for an area that flips whole frames. The checks run on a private Xvfb: the test starts
-// one and runs its own program again on it (the OnAnXDisplay tests, skipped anywhere else).
+// shown larger, for an area that flips whole frames, and while the server is slow to read a
+// put; and a window all under others is told so. The checks run on a private Xvfb: the test
+// starts one and runs its own program again on it (the OnAnXDisplay tests, skipped anywhere
+// else).
 #include "platform/screen/screen_presenter.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include "base/picture/image_list.h"
 #include "base/picture/pixel_scale.h"
 #include "platform/screen/draw_area_widget.h"
+#include "platform/screen/window_cover.h"
 
 namespace vokt {
 namespace {
@@ -149,9 +152,12 @@ struct Scene {
   // `scale` times larger; the covering widget shows where it stands.
   void expectShown(int scale, const char* when) {
     QCoreApplication::processEvents();
-    const QImage screen = onScreen(window);
-    ASSERT_FALSE(screen.isNull()) << when;
     const QImage picture = area.presenting() == DrawArea::Presenting::Flip ? area.front() : area.recomposed();
+    expectOnScreen(onScreen(window), picture, scale, when);
+  }
+
+  void expectOnScreen(const QImage& screen, const QImage& picture, int scale, const char* when) {
+    ASSERT_FALSE(screen.isNull()) << when;
     int wrong = 0;
     QPoint first;
     for (int y = 0; y < kHeight * scale; ++y)
@@ -215,6 +221,98 @@ TEST(OnAnXDisplay, ShownLargerEveryPixelIsASquare) {
   for (int x = 1; x <= 90; x += 7) s.frame(x);
   EXPECT_TRUE(s.stage->putsOnScreen());
   s.expectShown(2, "twice the size");
+}
+
+// The server reads a put's picture when it comes to it, which a busy server does late: the
+// next frame is drawn meanwhile, yet the put shows its own frame, whole. Here a second
+// connection holds the server still while the first of two frames waits; the read-back is
+// asked for between the two, so the server answers it just after the first frame's put.
+TEST(OnAnXDisplay, AFrameDrawnBeforeTheServerReadTheLastLeavesItWhole) {
+  if (!onXDisplay())
+    GTEST_SKIP() << "runs on the display of ScreenPresenter.FramesOnARealXServerShowTheComposedPicture";
+  Scene s;
+  s.frame(1);
+  s.frame(5);
+  settle();
+  xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(other));
+  xcb_grab_server(other);
+  std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+
+  s.frame(20);
+  const QImage first = s.area.recomposed();
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11->connection();
+  const xcb_get_image_cookie_t asked =
+      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_window_t(s.window.winId()), 0, 0,
+                    std::uint16_t(s.window.width()), std::uint16_t(s.window.height()), ~0u);
+  xcb_flush(c);
+  s.frame(60);  // the sprite gone from where the first frame put it
+  xcb_ungrab_server(other);
+  xcb_flush(other);
+  xcb_get_image_reply_t* reply = xcb_get_image_reply(c, asked, nullptr);
+  ASSERT_NE(reply, nullptr);
+  const QImage screen = QImage(xcb_get_image_data(reply), s.window.width(), s.window.height(),
+                               s.window.width() * 4, QImage::Format_RGB32)
+                            .copy();
+  std::free(reply);
+  xcb_disconnect(other);
+  EXPECT_TRUE(s.stage->putsOnScreen());
+  s.expectOnScreen(screen, first, 1, "the first frame, read while the second was drawn");
+  settle();
+  s.expectShown(1, "the second frame");
+  // Frames on and on while the server keeps up: each goes into a picture the server is done with.
+  for (int x = 61; x <= 100; ++x) {
+    s.frame(x);
+    settle(5);
+  }
+  s.expectShown(1, "frames at their own pace");
+}
+
+// A window all under another is told so; partly under, or uncovered again, it is not.
+TEST(OnAnXDisplay, AWindowUnderAnotherIsCovered) {
+  if (!onXDisplay())
+    GTEST_SKIP() << "runs on the display of ScreenPresenter.FramesOnARealXServerShowTheComposedPicture";
+  QWidget window;
+  window.setWindowFlags(Qt::FramelessWindowHint);
+  window.setGeometry(100, 100, 200, 150);
+  int changes = 0;
+  auto* cover = new WindowCover(window, [&] { ++changes; });
+  window.show();
+  cover->watch();
+  settle(200);
+  EXPECT_FALSE(cover->covered());
+  QWidget other;
+  other.setWindowFlags(Qt::FramelessWindowHint);
+  const struct {
+    const char* step;
+    QRect over;  // where the other window lies, or nowhere
+    bool covered;
+  } steps[] = {
+      {"partly under another", QRect(150, 150, 200, 150), false},
+      {"all under another", QRect(90, 90, 250, 200), true},
+      {"the other gone", QRect(), false},
+      {"all under it again", QRect(100, 100, 200, 150), true},
+  };
+  int expectedChanges = 0;
+  bool wasCovered = false;
+  for (const auto& step : steps) {
+    if (step.over.isNull()) {
+      other.hide();
+    } else {
+      other.setGeometry(step.over);
+      other.show();
+      other.raise();
+    }
+    QElapsedTimer t;
+    t.start();
+    while (cover->covered() != step.covered && t.elapsed() < 2000) settle(10);
+    settle(100);
+    EXPECT_EQ(cover->covered(), step.covered) << step.step;
+    expectedChanges += step.covered != wasCovered;
+    wasCovered = step.covered;
+    EXPECT_EQ(changes, expectedChanges) << step.step;
+  }
 }
 
 TEST(OnAnXDisplay, AFlippedAreaReachesTheScreenWhole) {
