@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QProcess>
 #include <QStandardPaths>
@@ -63,12 +64,32 @@ class SquareSource final : public QIODevice {
   qint64 phase_ = 0;
 };
 
-// The loudest sample the server's default sink plays over `ms`, through its monitor and the
-// server's own recorder (whose first sound from an idle null sink may take over a second);
-// -1 without the recorder.
+// The server's number for this process's playing stream, or -1.
+int ownStream() {
+  QProcess lister;
+  lister.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+  if (!lister.waitForFinished(5000)) return -1;
+  const QString pid = QString::number(QCoreApplication::applicationPid());
+  int current = -1;
+  for (const QString& line : QString::fromUtf8(lister.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    const QString text = line.trimmed();
+    if (text.startsWith(QLatin1String("Sink Input #"))) current = text.mid(12).toInt();
+    if (text == QStringLiteral("application.process.id = \"%1\"").arg(pid)) return current;
+  }
+  return -1;
+}
+
+// The loudest sample this process's stream plays over `ms`, through the server's own recorder
+// (whose first sound from an idle null sink may take over a second): the stream alone, so the
+// sound of other tests on the same server is not heard. -1 without the recorder.
 int sinkPeak(int ms) {
   const QString recorder = QStandardPaths::findExecutable(QStringLiteral("parec"));
   if (recorder.isEmpty()) return -1;
+  const int stream = ownStream();
+  if (stream < 0) {
+    ADD_FAILURE() << "the output's stream is not on the server";
+    return 0;
+  }
   QProcess process;
   int peak = 0;
   QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
@@ -76,7 +97,7 @@ int sinkPeak(int ms) {
     const auto* s = reinterpret_cast<const std::int16_t*>(bytes.constData());
     for (qsizetype i = 0; i < bytes.size() / 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
   });
-  process.start(recorder, {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+  process.start(recorder, {QStringLiteral("--monitor-stream=%1").arg(stream), QStringLiteral("--raw"),
                            QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
                            QStringLiteral("--rate=8000"), QStringLiteral("--latency-msec=20")});
   if (!process.waitForStarted(2000)) return -1;
