@@ -28,6 +28,7 @@
 #include "app/movie_panel.h"
 #include "app/runtime_folder.h"
 #include "app/splash_window.h"
+#include "app/window_hand_over.h"
 #include "base/background_pool.h"
 #include "base/movie_decoder.h"
 #include "base/picture/picture_prefetch.h"
@@ -182,19 +183,14 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
     });
     frameLog.start(1000);
   }
+  vokt::WindowHandOver handOver(program, splash, window, clock);
   auto afterAdvance = [&] {
     if (program.ended) {
       QApplication::quit();
       return;
     }
     window.sync();
-    if (!program.splashVisible && splash.isVisible()) {
-      // The main window takes the splash's place, in front and active, so the stage goes on
-      // animating where no window manager would hand the focus on.
-      splash.hide();
-      window.raise();
-      window.activateWindow();
-    }
+    handOver.afterAdvance();
   };
   clock.afterAdvance = afterAdvance;
   clock.mayAdvance = [&errors] { return !errors.showing(); };
@@ -210,21 +206,7 @@ int runMenu(int argc, char** argv, const vokt::CommandLine& line) {
   // Closed while the program was loading: it ends now.
   if (splash.closedEarly()) splash.onClose();
 
-  QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [&](Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive)
-      program.menu.guarded([&] { program.DXTimerActivate(); });
-    else
-      program.menu.guarded([&] { program.DXTimerDeactivate(); });
-    clock.pump();
-  });
-
-  window.sync();
-  window.show();
-  if (line.fullScreen) window.setFullScreenAtHandOver();
-  splash.raise();
-  splash.activateWindow();
-  if (QGuiApplication::applicationState() == Qt::ApplicationActive) program.DXTimerActivate();
-  clock.pump();
+  handOver.start(line.fullScreen);
   // The movie module loads on another core once the menu is up, not at the first movie; the
   // text panel is made then too, not at the first feature.
   QTimer::singleShot(2000, &window, [&window] {
