@@ -39,7 +39,8 @@ void WindowHandOver::start(bool fullScreen) {
   if (fullScreen) window_.setFullScreenAtHandOver();
   splash_.raise();
   splash_.activateWindow();
-  if (alwaysActive_ || QGuiApplication::applicationState() == Qt::ApplicationActive) program_.DXTimerActivate();
+  if (alwaysActive_ || QGuiApplication::applicationState() == Qt::ApplicationActive)
+    program_.DXTimerActivate();
   clock_.pump();
 }
 

@@ -40,7 +40,8 @@ const QString kSampleDisc = QStringLiteral(VOKT_SOURCE_DIR "/disc");
 void runUnderWeston(Weston::Backend backend, const QString& filter) {
   Weston weston(backend);
   if (!weston.started()) GTEST_SKIP() << weston.why().toStdString();
-  if (backend == Weston::Backend::OnXvfb && QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+  if (backend == Weston::Backend::OnXvfb &&
+      QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
     GTEST_SKIP() << "xdotool is not installed";
   const Weston::Run run = weston.runClient(QCoreApplication::applicationFilePath(), filter);
   EXPECT_TRUE(run.passed) << run.output.toStdString();
@@ -86,7 +87,9 @@ struct LiveMenu {
     handOver->start(false);
   }
   Menu& m() { return program.menu; }
-  bool exposed(QWidget& w) const { return w.isVisible() && w.windowHandle() && w.windowHandle()->isExposed(); }
+  bool exposed(QWidget& w) const {
+    return w.isVisible() && w.windowHandle() && w.windowHandle()->isExposed();
+  }
   int musicStarts() const { return int(ports.calls.count(QStringLiteral("startMusic"))); }
 
   Scheduler scheduler;
@@ -213,7 +216,8 @@ TEST(UnderWestonWithASeat, HandOverActivationKeysAndPointer) {
   // The thumbnail may have drifted on by the time the press arrives: then the next one is
   // waited for.
   for (int attempt = 0; attempt < 4 && m.FboxFeature < 0; ++attempt) {
-    ASSERT_TRUE(runUntil([&] { return m.HoverFeature >= 0; }, 15'000)) << "no thumbnail came under the pointer";
+    ASSERT_TRUE(runUntil([&] { return m.HoverFeature >= 0; }, 15'000))
+        << "no thumbnail came under the pointer";
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
     runUntil([&] { return m.FboxFeature >= 0; }, 1000);
   }

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/screen/wayland_presenter.h"
+
 namespace vokt {
 
 namespace {
@@ -133,11 +135,19 @@ struct ScreenPresenter::Segment {
   QImage picture;
 };
 
-ScreenPresenter::ScreenPresenter(QWidget& widget) : QObject(&widget), widget_(widget) {}
+ScreenPresenter::ScreenPresenter(QWidget& widget) : QObject(&widget), widget_(widget) {
+  if (WaylandPresenter::available()) {
+    wayland_ = new WaylandPresenter(widget, [this] { return covered(); });
+    wayland_->setParent(this);
+  }
+}
+
+bool ScreenPresenter::active() const { return segment_ != nullptr || (wayland_ && wayland_->active()); }
 
 ScreenPresenter::~ScreenPresenter() = default;
 
 QRegion ScreenPresenter::put(const QRegion& region, const DrawBox& draw) {
+  if (wayland_) return wayland_->put(region, draw);
   if (!widget_.isVisible() || widget_.devicePixelRatio() != 1) return region;
   if (segment_ && !segment_->fits(widget_)) segment_.reset();
   if (!segment_ && triedSize_ != widget_.size()) {

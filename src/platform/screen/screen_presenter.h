@@ -8,8 +8,8 @@
 //
 // What other widgets of the window cover is left to Qt to paint, as is everything on a
 // display other than X11 with shared memory passed as a descriptor (MIT-SHM 1.2) and a 24-bit
-// true-colour window. Where the window is exposed again, Qt would show its backing store's
-// copy of the widget, which these puts leave behind, so the widget is then painted afresh.
+// true-colour window, but Wayland (wayland_presenter.h). Where the window is exposed again, Qt would show its
+// backing store's copy of the widget, which these puts leave behind, so the widget is then painted afresh.
 
 #include <QImage>
 #include <QObject>
@@ -21,6 +21,8 @@
 class QWidget;
 
 namespace vokt {
+
+class WaylandPresenter;
 
 class ScreenPresenter : public QObject {
  public:
@@ -34,7 +36,7 @@ class ScreenPresenter : public QObject {
   // returns the rest, for the widget to paint as usual.
   QRegion put(const QRegion& region, const DrawBox& draw);
   // Whether the last put reached the screen.
-  bool active() const { return segment_ != nullptr; }
+  bool active() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +50,8 @@ class ScreenPresenter : public QObject {
   std::unique_ptr<Segment> segment_;
   QSize triedSize_;  // the size a segment could not be made for, not tried again
   QObject* watchedWindow_ = nullptr;
+  // Under a Wayland compositor the frames go to a surface of the widget's own instead.
+  WaylandPresenter* wayland_ = nullptr;
 };
 
 }  // namespace vokt
