@@ -144,6 +144,10 @@ ScreenPresenter::ScreenPresenter(QWidget& widget) : QObject(&widget), widget_(wi
 
 bool ScreenPresenter::active() const { return segment_ != nullptr || (wayland_ && wayland_->active()); }
 
+void ScreenPresenter::withdraw() {
+  if (wayland_) wayland_->withdraw();
+}
+
 ScreenPresenter::~ScreenPresenter() = default;
 
 QRegion ScreenPresenter::put(const QRegion& region, const DrawBox& draw) {

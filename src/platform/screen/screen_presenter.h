@@ -37,6 +37,9 @@ class ScreenPresenter : public QObject {
   QRegion put(const QRegion& region, const DrawBox& draw);
   // Whether the last put reached the screen.
   bool active() const;
+  // Leaves the widget to Qt's painting until the next put: what a surface of its own shows
+  // (under Wayland) is taken off the screen, as it would stand over what Qt paints.
+  void withdraw();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

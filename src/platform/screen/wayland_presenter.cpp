@@ -35,10 +35,11 @@ void registryGlobal(void* data, wl_registry* registry, std::uint32_t name, const
   if (std::strcmp(interface, wl_compositor_interface.name) == 0 && !g->compositor) {
     // Version 4 damages in buffer pixels.
     g->compositorVersion = std::min<std::uint32_t>(version, 4);
-    g->compositor =
-        static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, g->compositorVersion));
+    g->compositor = static_cast<wl_compositor*>(
+        wl_registry_bind(registry, name, &wl_compositor_interface, g->compositorVersion));
   } else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0 && !g->subcompositor) {
-    g->subcompositor = static_cast<wl_subcompositor*>(wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
+    g->subcompositor =
+        static_cast<wl_subcompositor*>(wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
   } else if (std::strcmp(interface, wl_shm_interface.name) == 0 && !g->shm) {
     g->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   }
@@ -49,7 +50,7 @@ const wl_registry_listener kRegistryListener = {registryGlobal, registryGlobalRe
 // Made at the first use and kept for the life of the process (the connection is Qt's, closed
 // when the application ends); null where the display lacks something.
 Globals* globals() {
-  static Globals* made = [] () -> Globals* {
+  static Globals* made = []() -> Globals* {
     wl_display* display = waylandDisplay();
     if (!display) return nullptr;
     auto* g = new Globals;
@@ -106,7 +107,8 @@ struct WaylandPresenter::Buffer {
     b->memory = memory;
     wl_shm_pool* pool = wl_shm_create_pool(g.shm, fd, int(b->bytes));
     // Premultiplied, so what other widgets cover can be see-through.
-    b->buffer = wl_shm_pool_create_buffer(pool, 0, size.width(), size.height(), stride, WL_SHM_FORMAT_ARGB8888);
+    b->buffer =
+        wl_shm_pool_create_buffer(pool, 0, size.width(), size.height(), stride, WL_SHM_FORMAT_ARGB8888);
     wl_shm_pool_destroy(pool);
     close(fd);
     static const wl_buffer_listener kListener = {
@@ -244,7 +246,7 @@ bool WaylandPresenter::commit(const QRegion& changed, const QRegion& covered) {
     if (other.get() != b) other->stale += changed;
   const QRegion paint = b->stale + changed;
   for (const QRect& r : paint - covered) draw_(b->picture, r);
-  for (const QRect& r : paint & covered)
+  for (const QRect& r : paint& covered)
     for (int y = r.top(); y <= r.bottom(); ++y)
       std::memset(b->picture.scanLine(y) + r.left() * 4, 0, std::size_t(r.width()) * 4);
   b->stale = QRegion();
@@ -252,7 +254,8 @@ bool WaylandPresenter::commit(const QRegion& changed, const QRegion& covered) {
   Globals& g = *globals();
   if (covered != covered_ || !mapped_) {
     wl_region* opaque = wl_compositor_create_region(g.compositor);
-    for (const QRect& r : QRegion(whole) - covered) wl_region_add(opaque, r.x(), r.y(), r.width(), r.height());
+    for (const QRect& r : QRegion(whole) - covered)
+      wl_region_add(opaque, r.x(), r.y(), r.width(), r.height());
     wl_surface_set_opaque_region(surface_, opaque);
     wl_region_destroy(opaque);
     covered_ = covered;

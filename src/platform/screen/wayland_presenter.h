@@ -49,6 +49,8 @@ class WaylandPresenter : public QObject {
   QRegion put(const QRegion& region, const DrawBox& draw);
   // Whether the last put reached the screen.
   bool active() const { return mapped_; }
+  // Takes the sub-surface off the screen until the next put, for Qt to paint the widget.
+  void withdraw() { unmap(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

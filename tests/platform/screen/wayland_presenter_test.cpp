@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPainter>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "base/picture/image_list.h"
 #include "base/picture/pixel_scale.h"
 #include "platform/screen/draw_area_widget.h"
+#include "platform/screen/screen_presenter.h"
 #include "platform/screen/wayland_display.h"
 #include "support/event_loop.h"
 #include "support/weston.h"
@@ -34,16 +36,20 @@ using test::Weston;
 TEST(WaylandPresenter, FramesUnderWestonShowTheComposedPicture) {
   Weston weston(Weston::Backend::OnXvfb);
   if (!weston.started()) GTEST_SKIP() << weston.why().toStdString();
-  const Weston::Run run = weston.runClient(QCoreApplication::applicationFilePath(), QStringLiteral("OnWeston.*"));
+  const Weston::Run run =
+      weston.runClient(QCoreApplication::applicationFilePath(), QStringLiteral("OnWeston.*"));
   EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
 // What follows runs as weston's client.
 
-bool onWeston() { return onWayland() && qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && qEnvironmentVariableIsSet("DISPLAY"); }
+bool onWeston() {
+  return onWayland() && qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && qEnvironmentVariableIsSet("DISPLAY");
+}
 
 #define VOKT_NEEDS_WESTON() \
-  if (!onWeston()) GTEST_SKIP() << "runs under the compositor of WaylandPresenter.FramesUnderWestonShowTheComposedPicture"
+  if (!onWeston())          \
+  GTEST_SKIP() << "runs under the compositor of WaylandPresenter.FramesUnderWestonShowTheComposedPicture"
 
 constexpr int kWidth = 120;
 constexpr int kHeight = 90;
@@ -59,11 +65,11 @@ class Screen {
   QImage grab() const {
     if (xcb_connection_has_error(c_)) return {};
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-    xcb_get_image_reply_t* reply = xcb_get_image_reply(
-        c_,
-        xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels,
-                      screen->height_in_pixels, ~0u),
-        nullptr);
+    xcb_get_image_reply_t* reply =
+        xcb_get_image_reply(c_,
+                            xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                          screen->width_in_pixels, screen->height_in_pixels, ~0u),
+                            nullptr);
     if (!reply) return {};
     QImage image(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
                  screen->width_in_pixels * 4, QImage::Format_RGB32);
@@ -131,7 +137,8 @@ struct Scene {
     for (int y = 0; y < screen.height(); ++y)
       for (int x = 0; x + kWidth <= screen.width(); ++x) {
         int same = 0;
-        while (same < 60 && (screen.pixel(x + same, y) & 0xFFFFFFu) == (picture.pixel(same, 0) & 0xFFFFFFu)) ++same;
+        while (same < 60 && (screen.pixel(x + same, y) & 0xFFFFFFu) == (picture.pixel(same, 0) & 0xFFFFFFu))
+          ++same;
         if (same == 60) return QPoint(x, y);
       }
     return QPoint(-1, -1);
@@ -228,6 +235,59 @@ TEST(OnWeston, AFlippedAreaReachesTheCompositorWhole) {
   for (int x = 1; x <= 60; x += 5) s.frame(x);
   EXPECT_TRUE(s.stage->putsOnScreen());
   s.expectShown(1, "flipped frames");
+}
+
+// A widget that Qt paints in one colour and whose frames are put in another.
+class Plain : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QRgb painted = 0xFF123456u;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor::fromRgb(painted)); }
+};
+
+// Where the screen shows `colour` first, and how many pixels show it.
+std::pair<QPoint, int> findColour(const QImage& shot, QRgb colour) {
+  QPoint first(-1, -1);
+  int n = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if ((shot.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu) && n++ == 0) first = QPoint(x, y);
+  return {first, n};
+}
+
+// A widget whose frames are put can hand back to Qt's painting (an advert whose frame has
+// see-through pixels): its surface leaves, and what Qt paints shows.
+TEST(OnWeston, AWithdrawnWidgetShowsWhatQtPaints) {
+  VOKT_NEEDS_WESTON();
+  QWidget window;
+  window.setFixedSize(200, 100);
+  auto* plain = new Plain(&window);
+  plain->setGeometry(20, 20, 130, 30);
+  window.show();
+  runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000);
+  runFor(200);
+  ScreenPresenter presenter(*plain);
+  constexpr QRgb kPut = 0xFF654321u;
+  const QRegion rest = presenter.put(plain->rect(), [](QImage& picture, const QRect& box) {
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) picture.setPixel(x, y, kPut);
+  });
+  EXPECT_TRUE(rest.isEmpty());
+  EXPECT_TRUE(presenter.active());
+  runFor(150);
+  Screen screen;
+  EXPECT_EQ(findColour(screen.grab(), kPut).second, 130 * 30);
+
+  presenter.withdraw();
+  plain->painted = 0xFF20A040u;
+  plain->update();
+  runFor(200);
+  const QImage shot = screen.grab();
+  EXPECT_FALSE(presenter.active());
+  EXPECT_EQ(findColour(shot, kPut).second, 0);
+  EXPECT_EQ(findColour(shot, plain->painted).second, 130 * 30);
 }
 
 }  // namespace
