@@ -14,12 +14,15 @@
 #include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 
+#include "app/launcher/launcher_window.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/window_hand_over.h"
 #include "base/error_report.h"
+#include "launch/launcher.h"
 #include "platform/live_clock.h"
 #include "platform/screen/wayland_display.h"
 #include "program/program.h"
@@ -76,6 +79,9 @@ struct LiveMenu {
     splash.show();
     program.createMainWindow();
     window = std::make_unique<MainWindow>(program);
+    launcher = std::make_unique<LauncherWindow>(program.menu, window.get());
+    launcher->setFadeDurationMs(0);
+    window->setLauncher(launcher.get());
     clock = std::make_unique<LiveClock>(scheduler);
     program.framesMayRest = true;
     handOver = std::make_unique<WindowHandOver>(program, splash, *window, *clock);
@@ -98,6 +104,7 @@ struct LiveMenu {
   Program program;
   SplashWindow splash;
   std::unique_ptr<MainWindow> window;
+  std::unique_ptr<LauncherWindow> launcher;  // a part of the window: goes before it
   std::unique_ptr<LiveClock> clock;
   std::unique_ptr<WindowHandOver> handOver;
 };
@@ -222,6 +229,32 @@ TEST(UnderWestonWithASeat, HandOverActivationKeysAndPointer) {
     runUntil([&] { return m.FboxFeature >= 0; }, 1000);
   }
   EXPECT_GE(m.FboxFeature, 0) << "the click did not reach the stage";
+
+  // The launcher lies over the feature picture: no window of its own, which the compositor
+  // would place where it liked, but a part of the main window, shown over the stage.
+  ASSERT_TRUE(
+      runUntil([&] { return m.WindowSprite.X >= kWindowRestX && m.FeatureImageSprite.X >= 0; }, 10'000))
+      << "the feature window never arrived";
+  menu.launcher->openLauncher();
+  ASSERT_TRUE(menu.launcher->isVisible());
+  EXPECT_EQ(menu.launcher->parentWidget(), menu.window.get());
+  EXPECT_EQ(menu.launcher->geometry(), QRect(launcherClientPoint(m), launcherSize(m)));
+  runFor(300);
+  // On the screen as it draws itself, wherever the compositor put the window.
+  const QImage drawn = menu.launcher->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage screen = test::grabXvfbScreen();
+  int best = drawn.width() * drawn.height();
+  for (int y = 0; y + drawn.height() <= screen.height(); ++y)
+    for (int x = 0; x + drawn.width() <= screen.width(); ++x) {
+      if ((screen.pixel(x, y) ^ drawn.pixel(0, 0)) & 0xFFFFFFu) continue;
+      int wrong = 0;
+      for (int v = 0; v < drawn.height() && wrong < best; ++v)
+        for (int u = 0; u < drawn.width(); ++u)
+          wrong += ((screen.pixel(x + u, y + v) ^ drawn.pixel(u, v)) & 0xFFFFFFu) != 0;
+      best = std::min(best, wrong);
+    }
+  EXPECT_EQ(best, 0) << "the launcher is not on the screen as it draws itself";
+  menu.launcher->FormClose();
 
   EXPECT_TRUE(menu.errors.reports.isEmpty()) << menu.errors.reports.join(QLatin1Char('\n')).toStdString();
 }

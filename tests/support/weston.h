@@ -7,14 +7,18 @@
 // it never meets the desktop's compositor. A test runs its own program again as a client of it
 // (see clientEnvironment()).
 
+#include <xcb/xcb.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdlib>
 #include <memory>
 
 namespace vokt::test {
@@ -167,5 +171,28 @@ class Weston {
   QString why_;
   bool started_ = false;
 };
+
+// What weston on the Xvfb shows, read back from the Xvfb's screen (its output fills it); for a
+// client, whose DISPLAY names that Xvfb.
+inline QImage grabXvfbScreen() {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  QImage image;
+  if (!xcb_connection_has_error(c)) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_get_image_reply_t* reply =
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                          screen->width_in_pixels, screen->height_in_pixels, ~0u),
+                            nullptr);
+    if (reply) {
+      image = QImage(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
+                     screen->width_in_pixels * 4, QImage::Format_RGB32)
+                  .copy();
+      std::free(reply);
+    }
+  }
+  xcb_disconnect(c);
+  return image;
+}
 
 }  // namespace vokt::test

@@ -8,14 +8,12 @@
 #include "platform/screen/wayland_presenter.h"
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QWidget>
 #include <QWindow>
-#include <cstdlib>
 
 #include "base/picture/draw_area.h"
 #include "base/picture/image_list.h"
@@ -57,29 +55,9 @@ const QPoint kStageAt(10, 20);
 const QRect kCover(80, 60, 30, 20);  // the overlapping widget, in the stage's pixels
 constexpr QRgb kCoverColour = 0xFF30C030u;
 
-// What weston shows: its output, read back from the Xvfb it draws in.
-class Screen {
- public:
-  Screen() : c_(xcb_connect(nullptr, nullptr)) {}
-  ~Screen() { xcb_disconnect(c_); }
-  QImage grab() const {
-    if (xcb_connection_has_error(c_)) return {};
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-    xcb_get_image_reply_t* reply =
-        xcb_get_image_reply(c_,
-                            xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
-                                          screen->width_in_pixels, screen->height_in_pixels, ~0u),
-                            nullptr);
-    if (!reply) return {};
-    QImage image(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
-                 screen->width_in_pixels * 4, QImage::Format_RGB32);
-    image = image.copy();
-    std::free(reply);
-    return image;
-  }
-
- private:
-  xcb_connection_t* c_;
+// What weston shows.
+struct Screen {
+  QImage grab() const { return test::grabXvfbScreen(); }
 };
 
 // Counts the paints Qt gives a widget.
