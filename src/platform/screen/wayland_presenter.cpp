@@ -238,12 +238,13 @@ bool WaylandPresenter::commit(const QRegion& changed, const QRegion& covered) {
     buffers_.clear();
   }
   Buffer* b = freeBuffer();
-  if (!b) return false;
   const QRect whole = widget_.rect();
   pending_ += changed;
   if (!mapped_) pending_ = whole;
   for (auto& other : buffers_)
     if (other.get() != b) other->stale += changed;
+  // Without a buffer the change waits for the next commit, which brings it with its own.
+  if (!b) return false;
   const QRegion paint = b->stale + changed;
   for (const QRect& r : paint - covered) draw_(b->picture, r);
   for (const QRect& r : paint& covered)
@@ -276,8 +277,13 @@ bool WaylandPresenter::commit(const QRegion& changed, const QRegion& covered) {
 }
 
 bool WaylandPresenter::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &widget_ && (event->type() == QEvent::Hide || event->type() == QEvent::Resize)) {
-    // Qt paints the widget where it goes on showing; the sub-surface would stand in its way.
+  const QEvent::Type type = event->type();
+  const bool moved = type == QEvent::Hide || type == QEvent::Resize || type == QEvent::Move;
+  if ((watched == &widget_ && moved) ||
+      (watched == widget_.window() && (type == QEvent::Resize || type == QEvent::WindowStateChange))) {
+    // Qt paints the widget where it goes on showing, at its new place or size (also where the
+    // window's decorations come or go); the sub-surface would stand in its way until the next
+    // frame.
     unmap();
   } else if (watched == watchedWindow_ && event->type() == QEvent::Hide) {
     // The window's surface goes with it; shown again it has another.

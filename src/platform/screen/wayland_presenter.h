@@ -9,8 +9,8 @@
 // The sub-surface takes no input: the pointer and the keys go to the window beneath, as ever.
 // Where other widgets of the window cover this one, the sub-surface is see-through and Qt
 // paints the window there; it follows them as they come, go and move (the window's every
-// repaint looks). A widget that is hidden or changes size takes its sub-surface off the screen
-// until its next frame.
+// repaint looks). A widget that is hidden, moves or changes size (or whose window does) takes
+// its sub-surface off the screen until its next frame, and Qt paints it meanwhile.
 
 #include <QImage>
 #include <QObject>

@@ -124,6 +124,9 @@ struct Scene {
 
   // The stage on the compositor's output, where nothing covers it, equals the composed
   // picture, `scale` times larger; the covering widget shows where it stands.
+  // Where the stage was found last.
+  QPoint foundAt{-1, -1};
+
   void expectShown(int scale, const char* when) {
     runFor(150);  // the compositor's next repaint
     const QImage shot = screenReader.grab();
@@ -131,13 +134,14 @@ struct Scene {
     const QImage picture = area.presenting() == DrawArea::Presenting::Flip ? area.front() : area.recomposed();
     const QImage shownPicture = scale == 1 ? picture : enlarged(picture, scale);
     const QPoint at = find(shot, shownPicture);
+    foundAt = at;
     ASSERT_NE(at, QPoint(-1, -1)) << when << ": the stage is nowhere on the screen";
     int wrong = 0;
     QPoint first;
     for (int y = 0; y < kHeight * scale; ++y)
       for (int x = 0; x < kWidth * scale; ++x) {
         const QPoint p(x, y);
-        const bool covered = cover->isVisible() && cover->geometry().translated(-kStageAt).contains(p);
+        const bool covered = cover->isVisible() && cover->geometry().translated(-stage->pos()).contains(p);
         const QRgb want = covered ? kCoverColour : shownPicture.pixel(p);
         if ((shot.pixel(p + at) & 0xFFFFFFu) != (want & 0xFFFFFFu) && wrong++ == 0) first = p;
       }
@@ -185,6 +189,18 @@ TEST(OnWeston, EveryFrameReachesTheCompositorAsComposed) {
   s.cover->move(s.cover->pos() + QPoint(40, 30));
   s.frame(40);
   s.expectShown(1, "a frame after");
+
+  // Moved in its window while it stands still, the stage shows at its new place only (the
+  // first match, top down, would be a copy left at the old one).
+  const QPoint before = s.foundAt;
+  s.stage->move(s.stage->pos() + QPoint(8, 4));
+  s.cover->move(s.cover->pos() + QPoint(8, 4));
+  s.expectShown(1, "moved");
+  EXPECT_EQ(s.foundAt, before + QPoint(8, 4));
+  s.stage->move(kStageAt);
+  s.cover->move(s.cover->pos() - QPoint(8, 4));
+  s.frame(43);
+  s.expectShown(1, "moved back, and a frame");
 
   // Hidden and shown again, the window shows the stage as it is now.
   s.window.hide();
