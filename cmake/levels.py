@@ -25,9 +25,9 @@ HEADLESS = {"base"} | MENU
 # What the base and the menu never include: widgets, multimedia, the window system, the sound
 # and movie libraries. (Widget and multimedia headers by class name are not on their include
 # path at all; the build refuses those by itself.)
-DEVICE_HEADER = re.compile(r"^(Qt(Widgets|Multimedia|DBus)/|xcb/|X11/|sndfile|pulse/|lib(av|sw)[a-z]*/|SDL)")
+DEVICE_HEADER = re.compile(r"^(Qt(Widgets|Multimedia|DBus)/|xcb/|X11/|wayland-|sndfile|pulse/|lib(av|sw)[a-z]*/|SDL)")
 # What a headless test program never loads, beyond what Qt Gui itself brings in.
-DEVICE_LIBRARY = re.compile(r"lib(Qt6(Widgets|Multimedia|DBus)|xcb|X11|sndfile|pulse|av[a-z]+|sw[a-z]+|SDL2)[-.]")
+DEVICE_LIBRARY = re.compile(r"lib(Qt6(Widgets|Multimedia|DBus)|xcb|X11|wayland-client|sndfile|pulse|av[a-z]+|sw[a-z]+|SDL2)[-.]")
 FOLDER_LINES = 2500
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

@@ -94,6 +94,7 @@ class AdvertSlot : public QLabel {
     const QImage& frame = animation_->currentImage();
     const int factor = frame.isNull() ? 0 : width() / frame.width();
     if (frame.format() != QImage::Format_RGB32 || factor < 1 || size() != frame.size() * factor) {
+      screen_->withdraw();
       update();
       return;
     }

@@ -25,6 +25,7 @@
 #include "app/main_window.h"
 #include "app/movie_panel.h"
 #include "app/splash_window.h"
+#include "app/window_hand_over.h"
 #include "base/background_pool.h"
 #include "base/picture/picture_prefetch.h"
 #include "base/program_volume.h"
@@ -160,11 +161,6 @@ int runMenuSession(const CommandLine& line) {
   // Game controllers drive the menu as the keys do; without SDL's controller part, nothing.
   vokt::Gamepads gamepads(scheduler);
   vokt::ControllerInput controller(program, gamepads, window, launcher);
-  // Read while the program is active and its window not minimised: a started demo or another
-  // program that has the focus gets the controller to itself.
-  const auto readControllers = [&] {
-    gamepads.setActive(QGuiApplication::applicationState() == Qt::ApplicationActive && !window.isMinimized());
-  };
   for (QWidget* dialog : std::initializer_list<QWidget*>{&credits, &config, &musicCredits})
     controller.addDialog(dialog);
 
@@ -180,19 +176,14 @@ int runMenuSession(const CommandLine& line) {
     });
     frameLog.start(1000);
   }
+  WindowHandOver handOver(program, splash, window, clock);
   auto afterAdvance = [&] {
     if (program.ended) {
       QApplication::quit();
       return;
     }
     window.sync();
-    if (!program.splashVisible && splash.isVisible()) {
-      // The main window takes the splash's place, in front and active, so the stage goes on
-      // animating where no window manager would hand the focus on.
-      splash.release();
-      window.raise();
-      window.activateWindow();
-    }
+    handOver.afterAdvance();
   };
   clock.afterAdvance = afterAdvance;
   clock.mayAdvance = [&errors] { return !errors.showing(); };
@@ -208,29 +199,19 @@ int runMenuSession(const CommandLine& line) {
   // Closed while the program was loading: it ends now.
   if (splash.closedEarly()) splash.onClose();
 
-  // Tied to the window, so the menu's state goes with it and a later menu is not told twice.
-  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &window, [&](Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive)
-      program.menu.guarded([&] { program.DXTimerActivate(); });
-    else
-      program.menu.guarded([&] { program.DXTimerDeactivate(); });
-    readControllers();
-    clock.pump();
-  });
-
-  window.sync();
-  window.show();
-  if (line.fullScreen) window.setFullScreenAtHandOver();
-  splash.raise();
-  splash.activateWindow();
-  if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
-    program.DXTimerActivate();
-    readControllers();
-  }
-  if (QWindow* native = window.windowHandle())
+  // Controllers are read while the menu is active and its window not minimised: a started demo
+  // or another program that has the focus gets the controller to itself. (Under a compositor
+  // the window exists only from the hand-over, so its state is followed from then.)
+  bool followingWindowState = false;
+  handOver.afterActivation = [&] {
+    gamepads.setActive(handOver.menuActive() && !window.isMinimized());
+    QWindow* native = window.windowHandle();
+    if (followingWindowState || !native) return;
+    followingWindowState = true;
     QObject::connect(native, &QWindow::windowStateChanged, &window,
-                     [&](Qt::WindowState) { readControllers(); });
-  clock.pump();
+                     [&](Qt::WindowState) { handOver.afterActivation(); });
+  };
+  handOver.start(line.fullScreen);
   // The text panel is made once the menu is up, not at the first feature; the movie module
   // loads when a feature with a movie is chosen (AppPorts::prepareMovies).
   QTimer::singleShot(2000, &window, [&window] { (void)window.textPanel(); });

@@ -214,8 +214,11 @@ void DXTimerTimer(Menu& m) {
   } else if (!m.PointerOffStage) {
     m.decellerator.disable();
     m.ScrollSpeed = (m.MouseX - C / 2) / 15;
-  } else {
+  } else if (m.ScrollSpeed != 0) {
     m.decellerator.enable();
+  } else {
+    // At rest off the stage: nothing to glide, and no timer to wake the resting frames.
+    m.decellerator.disable();
   }
 
   // 2. Hover over the window's controls, at the places the previous frame stored.

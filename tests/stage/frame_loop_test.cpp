@@ -469,6 +469,38 @@ TEST(FrameLoop, LeavingTheStageSlowsTheRowOnTheClock) {
   EXPECT_EQ(m.ScrollSpeed, -17);
 }
 
+// Once the row stands still the frames rest, wherever the pointer is: in the still band, or
+// off the stage (over the side panel, the bars or outside the window), where no decelerator
+// is left to wake them.
+TEST(FrameLoop, AStillRowLetsTheFramesRestWhereverThePointerIs) {
+  const struct {
+    const char* where;
+    int x;  // the pointer's last place on the stage
+    bool leaves;
+  } cases[] = {{"in the still band", 259, false},
+               {"left the stage at rest", 259, true},
+               {"left the stage drifting", 259 + 6 * 15, true},
+               {"left the stage drifting the other way", 259 - 9 * 15, true}};
+  for (const auto& c : cases) {
+    FixtureDisc disc;
+    disc.makeMinimal(3);
+    TestProgram t(disc.root());
+    t.program->framesMayRest = true;
+    t.start();
+    DXDrawMouseMove(t.m, c.x, 1);
+    t.scheduler.wakeFrames();
+    t.frames(2);
+    if (c.leaves) PointerLeftStage(t.m);
+    t.scheduler.wakeFrames();
+    t.ms(1500);  // a glide from speed 9 ends within 0.9 s
+    EXPECT_EQ(t.m.ScrollSpeed, 0) << c.where;
+    const auto ticked = t.scheduler.framesTicked();
+    t.ms(3000);
+    EXPECT_EQ(t.scheduler.framesTicked(), ticked) << c.where;
+    EXPECT_FALSE(t.m.decellerator.enabled()) << c.where;
+  }
+}
+
 TEST(FrameLoop, SidePanelRedrawnOnlyWhenDirty) {
   Stage s(1);
   Menu& m = s.m();

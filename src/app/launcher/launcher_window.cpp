@@ -15,6 +15,7 @@
 #include "base/picture/pixel_scale.h"
 #include "launch/launcher.h"
 #include "platform/screen/click_filter.h"
+#include "platform/screen/wayland_display.h"
 #include "stage/stage_state.h"
 
 namespace vokt {
@@ -118,13 +119,19 @@ const QImage& LauncherWindow::buttonIcon() {
 }
 
 LauncherWindow::LauncherWindow(Menu& m, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // Under a Wayland compositor no window can be placed over another's picture: there it is a
+    // part of the main window, above the stage, instead of a window of its own.
+    : QWidget(mainWindow && onWayland() ? mainWindow : nullptr,
+              mainWindow && onWayland() ? Qt::Widget
+                                        : Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_(m),
       mainWindow_(mainWindow),
       fadeStep_(m.scheduler, kFadeStepMs, [this] { fadeStepped(); }),
       timer1_(m.scheduler, 1, [this] { Timer1Timer(); }) {
   setAutoFillBackground(false);
   resize(320, 240);
+  // A part of the main window waits hidden too, as a window of its own does.
+  if (parentWidget()) hide();
 
   for (int k = 1; k <= kLauncherButtons; ++k) {
     QPushButton* button = entryButton(this);
@@ -166,6 +173,7 @@ void LauncherWindow::setScale(int scale, QPoint origin) {
 QRect LauncherWindow::placeOverPicture() const {
   const QSize size = launcherSize(m_) * scale_;
   const QPoint client = origin_ + launcherClientPoint(m_) * scale_;
+  if (parentWidget()) return QRect(client, size);
   return QRect(mainWindow_ ? mainWindow_->mapToGlobal(client) : client, size);
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file launcher window: a borderless, always-on-top window laid exactly over the feature
-// picture. It cross-fades from the picture into its background, then shows a large button
-// per entry, three at a time. While it is up the stage stands still. When the main window
-// shows its scene larger, the launcher is as many times larger, its pictures enlarged pixel
-// by pixel. The fade and the buttons' delay run on the menu's scheduler.
+// picture (under Wayland, where a client places no window, a part of the main window there). It cross-fades
+// from the picture into its background, then shows a large button per entry, three at a time. While it is up
+// the stage stands still. When the main window shows its scene larger, the launcher is as many times larger,
+// its pictures enlarged pixel by pixel. The fade and the buttons' delay run on the menu's scheduler.
 
 #include <QImage>
 #include <QPointer>

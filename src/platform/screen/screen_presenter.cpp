@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/screen/wayland_presenter.h"
+
 namespace vokt {
 
 namespace {
@@ -155,7 +157,16 @@ struct ScreenPresenter::Segment {
 };
 
 ScreenPresenter::ScreenPresenter(QWidget& widget) : QObject(&widget), widget_(widget) {
-  QCoreApplication::instance()->installNativeEventFilter(this);
+  if (WaylandPresenter::available()) {
+    wayland_ = new WaylandPresenter(widget, [this] { return covered(); });
+    wayland_->setParent(this);
+  } else {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+}
+
+void ScreenPresenter::withdraw() {
+  if (wayland_) wayland_->withdraw();
 }
 
 ScreenPresenter::~ScreenPresenter() {
@@ -188,6 +199,7 @@ ScreenPresenter::Segment* ScreenPresenter::freeSegment() {
 }
 
 QRegion ScreenPresenter::put(const QRegion& region, const DrawBox& draw) {
+  if (wayland_) return wayland_->put(region, draw);
   if (!widget_.isVisible() || widget_.devicePixelRatio() != 1) return region;
   Segment* segment = freeSegment();
   if (!segment) return region;
@@ -204,7 +216,8 @@ QRegion ScreenPresenter::put(const QRegion& region, const DrawBox& draw) {
 }
 
 bool ScreenPresenter::active() const {
-  return std::any_of(segments_.begin(), segments_.end(), [](const auto& s) { return s != nullptr; });
+  return std::any_of(segments_.begin(), segments_.end(), [](const auto& s) { return s != nullptr; }) ||
+         (wayland_ && wayland_->active());
 }
 
 bool ScreenPresenter::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {

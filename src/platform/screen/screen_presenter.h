@@ -10,8 +10,8 @@
 //
 // What other widgets of the window cover is left to Qt to paint, as is everything on a
 // display other than X11 with shared memory passed as a descriptor (MIT-SHM 1.2) and a 24-bit
-// true-colour window. Where the window is exposed again, Qt would show its backing store's
-// copy of the widget, which these puts leave behind, so the widget is then painted afresh.
+// true-colour window, but Wayland (wayland_presenter.h). Where the window is exposed again, Qt would show its
+// backing store's copy of the widget, which these puts leave behind, so the widget is then painted afresh.
 
 #include <QAbstractNativeEventFilter>
 #include <QImage>
@@ -26,6 +26,8 @@ class QWidget;
 
 namespace vokt {
 
+class WaylandPresenter;
+
 class ScreenPresenter : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit ScreenPresenter(QWidget& widget);
@@ -39,6 +41,9 @@ class ScreenPresenter : public QObject, public QAbstractNativeEventFilter {
   QRegion put(const QRegion& region, const DrawBox& draw);
   // Whether the last put reached the screen.
   bool active() const;
+  // Leaves the widget to Qt's painting until the next put: what a surface of its own shows
+  // (under Wayland) is taken off the screen, as it would stand over what Qt paints.
+  void withdraw();
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
@@ -56,6 +61,8 @@ class ScreenPresenter : public QObject, public QAbstractNativeEventFilter {
   std::array<std::unique_ptr<Segment>, 2> segments_;
   QSize triedSize_;  // the size a segment could not be made for, not tried again
   QObject* watchedWindow_ = nullptr;
+  // Under a Wayland compositor the frames go to a surface of the widget's own instead.
+  WaylandPresenter* wayland_ = nullptr;
 };
 
 }  // namespace vokt

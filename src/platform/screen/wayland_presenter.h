@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Puts boxes of a widget onto a Wayland surface of its own, a sub-surface of its window's that
+// lies exactly over the widget, from a few shared-memory buffers reused as the compositor lets
+// them go: each frame writes only what changed since the buffer it takes last showed, and the
+// compositor is told only of the boxes that changed. Qt's own backing store would copy the
+// whole window into a fresh buffer for every frame the compositor still held the last one.
+//
+// The sub-surface takes no input: the pointer and the keys go to the window beneath, as ever.
+// Where other widgets of the window cover this one, the sub-surface is see-through and Qt
+// paints the window there; it follows them as they come, go and move (the window's every
+// repaint looks). A widget that is hidden, moves or changes size (or whose window does) takes
+// its sub-surface off the screen until its next frame, and Qt paints it meanwhile.
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QRegion>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class QWindow;
+struct wl_buffer;
+struct wl_surface;
+struct wl_subsurface;
+
+namespace vokt {
+
+class WaylandPresenter : public QObject {
+ public:
+  // Draws the box `box` (widget pixels) of the widget as it is now into `picture`, the
+  // widget's size, writing each pixel once.
+  using DrawBox = std::function<void(QImage& picture, const QRect& box)>;
+  // What other widgets of the window cover of the widget, in its pixels.
+  using Covered = std::function<QRegion()>;
+
+  WaylandPresenter(QWidget& widget, Covered covered);
+  ~WaylandPresenter() override;
+
+  // Whether the application's display offers what this needs (a Wayland compositor with
+  // sub-surfaces and shared memory).
+  static bool available();
+
+  // Puts what nothing covers of `region` onto the screen, drawn by `draw`, and returns the rest
+  // for the widget to paint as usual; all of `region` where it cannot.
+  QRegion put(const QRegion& region, const DrawBox& draw);
+  // Whether the last put reached the screen.
+  bool active() const { return mapped_; }
+  // Takes the sub-surface off the screen until the next put, for Qt to paint the widget.
+  void withdraw() { unmap(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Buffer;
+  // The sub-surface over the widget in its window's present surface, made or moved as needed.
+  bool placeSurface();
+  void destroySurface();
+  // Takes the sub-surface off the screen; every buffer is then drawn whole again.
+  void unmap();
+  // Shows the widget as it is now, where `changed` changed since the last commit and what
+  // `covered` covers see-through; false if no buffer could be had.
+  bool commit(const QRegion& changed, const QRegion& covered);
+  Buffer* freeBuffer();
+
+  QWidget& widget_;
+  Covered coveredBy_;
+  DrawBox draw_;
+  wl_surface* surface_ = nullptr;
+  wl_subsurface* subsurface_ = nullptr;
+  wl_surface* parent_ = nullptr;
+  QWindow* watchedWindow_ = nullptr;
+  QPoint position_{-1, -1};
+  std::vector<std::unique_ptr<Buffer>> buffers_;
+  QRegion covered_;  // what the last commit left see-through
+  QRegion pending_;  // changed, not yet told to the compositor
+  bool mapped_ = false;
+};
+
+}  // namespace vokt
