@@ -229,7 +229,8 @@ int runMenuSession(const CommandLine& line) {
     readControllers();
   }
   if (QWindow* native = window.windowHandle())
-    QObject::connect(native, &QWindow::windowStateChanged, &window, [&](Qt::WindowState) { readControllers(); });
+    QObject::connect(native, &QWindow::windowStateChanged, &window,
+                     [&](Qt::WindowState) { readControllers(); });
   clock.pump();
   // The movie module loads on another core once the menu is up, not at the first movie; the
   // text panel is made then too, not at the first feature.
