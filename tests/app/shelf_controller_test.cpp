@@ -152,6 +152,39 @@ TEST_F(ShelfPad, ButtonsAndStickOnTheShelf) {
   EXPECT_EQ(row(), 1);
 }
 
+// No disc anywhere: the D-pad and A have nothing to act on; Y still opens the chooser.
+TEST_F(ShelfPad, AnEmptyShelfStillOffersTheChooser) {
+  ShelfCache shelfCache(home.filePath(QStringLiteral("cache")));
+  ShelfWindow shelf(shelfCache);
+  int asked = 0;
+  QStringList chosen;
+  shelf.onChosen = [&](const QString& path) { chosen << path; };
+  shelf.chooseFile = [&](QWidget*, bool) {
+    ++asked;
+    return QString();
+  };
+  shelf.setDiscs({});
+  Scheduler scheduler;
+  vokt::ShelfController controller(shelf, scheduler);
+  VirtualController pad;
+  shelf.show();
+  shelf.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&shelf));
+  ASSERT_EQ(controller.pads().attached(), 1);
+  for (const auto button : {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A,
+                            SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_Y}) {
+    pad.button(button, true);
+    scheduler.advanceMs(Gamepads::kStillPollMs);
+    pad.button(button, false);
+    scheduler.advanceMs(Gamepads::kStillPollMs);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(chosen.isEmpty());
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(shelf.isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), shelf.openButton()) << "the focus stays where it was";
+}
+
 // The program's run on real time: D-pad right and A open the second disc's menu; there the
 // menu reads the controller (Start its settings, B closes them) and the shelf's reader is
 // paused; the menu's window closed, the shelf reads the controller again.
@@ -234,7 +267,8 @@ TEST_F(ShelfPad, AMenuFromTheControllerAndBackToTheShelf) {
         return;
       }
       const auto row = [&] { return shelf.list()->currentIndex().row(); };
-      if (row() != 0) problems << QStringLiteral("round %1: the shelf starts on row %2").arg(round).arg(row());
+      if (row() != 0)
+        problems << QStringLiteral("round %1: the shelf starts on row %2").arg(round).arg(row());
       if (!press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, [&] { return row() == 1; }))
         problems << QStringLiteral("round %1: the D-pad does not move the highlight").arg(round);
       if (round == 2) {
