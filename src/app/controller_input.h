@@ -6,7 +6,8 @@
 // pointer does. The controllers are read only while one of the program's windows is active.
 //
 //   A          Open (Return)              B       Back (Escape)
-//   X          PlayPause                  Y       -
+//   X          PlayPause                  Y       - (on the shelf the file chooser:
+//                                                 app/shelf/shelf_controller.h)
 //   Start      Settings                   Back    Credits
 //   D-pad      Left, Right, Up, Down; in the feature window Up and Down walk its tabs and
 //              movie buttons (Shift+Tab, Tab)

@@ -302,6 +302,14 @@ bool Act(Menu& m, MenuAction action) {
   }
 }
 
+MenuAction StickArrow(int x, int y) {
+  const std::int64_t across = std::abs(std::int64_t(x));
+  const std::int64_t down = std::abs(std::int64_t(y));
+  if (across <= kStickDeadZone && down <= kStickDeadZone) return MenuAction::None;
+  if (across >= down) return x < 0 ? MenuAction::Left : MenuAction::Right;
+  return y < 0 ? MenuAction::Up : MenuAction::Down;
+}
+
 int StickSpeed(int deflection) {
   const std::int64_t away = std::abs(std::int64_t(deflection));
   if (away <= kStickDeadZone) return 0;

@@ -64,5 +64,9 @@ bool Act(Menu& m, MenuAction action);
 // Within the dead zone the row is not steered at all.
 inline constexpr int kStickDeadZone = 8000;
 int StickSpeed(int deflection);
+// The left stick (x to the right, y down, -32768..32767 each) as an arrow, where a list of
+// items is walked by it (the shelf): Left, Right, Up or Down by its larger deflection, None
+// while both are within the dead zone.
+MenuAction StickArrow(int x, int y);
 
 }  // namespace vokt

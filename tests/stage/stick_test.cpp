@@ -38,6 +38,25 @@ TEST(Stick, DeflectionGivesThePointersSpeeds) {
   EXPECT_EQ(stick, pointer);
 }
 
+// Where a list is walked by the stick (the shelf), its larger deflection beyond the dead zone
+// names the arrow; a tie goes sideways, as the list's rows run.
+TEST(Stick, DeflectionAsAnArrow) {
+  const struct {
+    int x, y;
+    MenuAction arrow;
+  } cases[] = {{0, 0, MenuAction::None},
+               {kStickDeadZone, -kStickDeadZone, MenuAction::None},
+               {kStickDeadZone + 1, 0, MenuAction::Right},
+               {-32768, 0, MenuAction::Left},
+               {0, 32767, MenuAction::Down},
+               {0, -32768, MenuAction::Up},
+               {20000, -25000, MenuAction::Up},
+               {-25000, 20000, MenuAction::Left},
+               {23170, 23170, MenuAction::Right},
+               {3000, 9000, MenuAction::Down}};
+  for (const auto& c : cases) EXPECT_EQ(StickArrow(c.x, c.y), c.arrow) << c.x << "," << c.y;
+}
+
 // Held, the stick sets the speed as the pointer would (also over the keys' highlight, which it
 // moves to the thumbnail at the middle); let go, that thumbnail drifts to the middle and the
 // row rests there.

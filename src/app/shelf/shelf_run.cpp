@@ -15,7 +15,10 @@
 
 #include "app/app_icon.h"
 #include "app/menu_session.h"
+#include "app/shelf/shelf_controller.h"
 #include "app/shelf/shelf_window.h"
+#include "base/scheduler.h"
+#include "platform/live_clock.h"
 #include "platform/message_box_sink.h"
 #include "shelf/recent_discs.h"
 #include "shelf/shelf_cache.h"
@@ -99,7 +102,13 @@ int runShelf(const CommandLine& line, std::function<void(ShelfWindow&)> shown) {
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawAppIcon(64))));
   MessageBoxSink errors(QStringLiteral("Vokt"));
   ShelfCache cache;
+  // The game controllers' reads are paced on a scheduler of the shelf's own, as in the menu.
+  Scheduler scheduler;
+  LiveClock clock(scheduler);
   ShelfWindow shelf(cache);
+  // Reading while the shelf's window is active, so not while the menu runs: the menu's own
+  // reader has the controllers then, and SDL's controller part stays up under it.
+  ShelfController controller(shelf, scheduler);
   QString chosen;
   shelf.onChosen = [&](const QString& path) {
     chosen = path;

@@ -85,8 +85,16 @@ void Gamepads::setActive(bool active) {
   active_ = active;
   held_ = -1;
   if (active) {
-    // What was pressed while another program had the controller was meant for that program.
-    dropPresses_ = true;
+    // What was pressed while another program had the controller was meant for that program:
+    // it goes now, so a press from here on is this program's.
+    if (started_) {
+      SDL_PumpEvents();
+      SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
+      // The controllers that came and went meanwhile, whose word went with those events or to
+      // another reader (the menu's while the shelf waits under it), are taken as they stand.
+      if (takeUpDevices() && onDevices) onDevices();
+    }
+    takeStick_ = true;
   } else if (stickX_ != 0 || stickY_ != 0) {
     stickX_ = stickY_ = 0;
     if (onStick) onStick(0, 0);
@@ -117,6 +125,23 @@ void Gamepads::openController(int deviceIndex) {
   open_.push_back(controller);
 }
 
+bool Gamepads::takeUpDevices() {
+  const std::size_t before = open_.size();
+  bool changed = false;
+  for (auto at = open_.begin(); at != open_.end();) {
+    if (SDL_GameControllerGetAttached(controllerOf(*at))) {
+      ++at;
+      continue;
+    }
+    SDL_GameControllerClose(controllerOf(*at));
+    at = open_.erase(at);
+    changed = true;
+  }
+  for (int index = 0; index < SDL_NumJoysticks(); ++index)
+    if (SDL_IsGameController(index)) openController(index);
+  return changed || open_.size() != before;
+}
+
 void Gamepads::closeController(std::int32_t instance) {
   const auto at = std::find_if(open_.begin(), open_.end(),
                                [instance](void* open) { return instanceOf(open) == instance; });
@@ -133,7 +158,7 @@ void Gamepads::readStick(void* controller) {
 void Gamepads::poll() {
   if (!started_ || !active_) return;
   ++polls_;
-  const bool drop = std::exchange(dropPresses_, false);
+  const bool restick = std::exchange(takeStick_, false);
   const int stickX = stickX_;
   const int stickY = stickY_;
   bool devices = false;
@@ -158,7 +183,6 @@ void Gamepads::poll() {
         break;
       }
       case SDL_CONTROLLERBUTTONDOWN:
-        if (drop) break;
         if (const auto button = buttonOf(event.cbutton.button)) {
           pressed.push_back(*button);
           held_ = isDpad(*button) ? int(*button) : -1;
@@ -180,8 +204,7 @@ void Gamepads::poll() {
     pressed.push_back(Button(held_));
     repeatAtMs_ = std::max(repeatAtMs_ + kRepeatMs, scheduler_.nowMs() + 1);
   }
-  if (drop) {
-    held_ = -1;
+  if (restick) {
     // The stick as it stands now, from the first controller held off centre.
     stickX_ = stickY_ = 0;
     for (void* open : open_) {

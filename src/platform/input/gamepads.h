@@ -12,6 +12,11 @@
 //   - active without a controller: a look for a new one once a second;
 //   - active with one: a read right after every frame while frames run (in the wake-up the
 //     frame makes anyway), else every kStillPollMs (under 60 a second).
+//
+// Two readers may live at once (the shelf's, paused under the menu it started): SDL counts the
+// starts, so its controller part stays up, with the controllers plugged in, until the last
+// reader goes. A read takes the events of every reader, so only one is to be active at a time;
+// the one made active takes up the controllers plugged in as they stand.
 
 #include <QString>
 #include <cstdint>
@@ -80,13 +85,16 @@ class Gamepads {
   void pace();
   void openController(int deviceIndex);
   void closeController(std::int32_t instance);
+  // Opens every controller plugged in and closes those gone; whether that changed any.
+  bool takeUpDevices();
   void readStick(void* controller);
 
   Scheduler& scheduler_;
   IntervalTimer timer_;
   bool started_ = false;
   bool active_ = false;
-  bool dropPresses_ = false;
+  // The first read after the program is active again takes the stick as it stands.
+  bool takeStick_ = false;
   std::vector<void*> open_;  // SDL_GameController*, which this header keeps to itself
   int stickX_ = 0;
   int stickY_ = 0;

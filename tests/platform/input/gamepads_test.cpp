@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "base/scheduler.h"
@@ -193,6 +194,63 @@ TEST_F(Controllers, AHeldDpadButtonRepeats) {
     scheduler.advanceMs(1000);
     EXPECT_EQ(presses.size(), c.presses) << int(c.sdl) << " held " << c.heldMs << " ms";
   }
+}
+
+// A second reader made while the first lives (a menu over the shelf) takes up the controller
+// already plugged in, and reads it while the first is paused; when it goes, SDL's controller
+// part stays up with the controllers, and the first, active again, reads them as they stand now.
+TEST_F(Controllers, ASecondReaderAndBackToTheFirst) {
+  stillStage();
+  auto controller = std::make_unique<VirtualController>();
+  ASSERT_TRUE(controller->attached()) << SDL_GetError();
+  scheduler.advanceMs(1000);
+  ASSERT_EQ(pads.attached(), 1);
+  pads.setActive(false);
+  std::unique_ptr<VirtualController> other;
+  {
+    Scheduler menuScheduler;
+    Gamepads menu(menuScheduler);
+    ASSERT_TRUE(menu.available());
+    std::vector<Button> menuPresses;
+    menu.onPress = [&](Button b) { menuPresses.push_back(b); };
+    menu.setActive(true);
+    EXPECT_EQ(menu.attached(), 1) << "the controller plugged in before it";
+    controller->button(SDL_CONTROLLER_BUTTON_B, true);
+    menuScheduler.advanceMs(Gamepads::kStillPollMs);
+    EXPECT_EQ(menuPresses, std::vector<Button>{Button::B});
+    controller->button(SDL_CONTROLLER_BUTTON_B, false);
+    // Unplugged, and another plugged in, while the menu reads.
+    controller.reset();
+    other = std::make_unique<VirtualController>();
+    menuScheduler.advanceMs(Gamepads::kStillPollMs);
+    EXPECT_EQ(menu.attached(), 1);
+  }
+  EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+  EXPECT_TRUE(presses.empty()) << "the paused reader heard nothing";
+  deviceChanges = 0;
+  pads.setActive(true);
+  EXPECT_EQ(pads.attached(), 1) << "the one gone let go, the new one taken up";
+  EXPECT_EQ(deviceChanges, 1);
+  // Pressed at once, before the first read: the press is the program's.
+  other->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+  scheduler.advanceMs(Gamepads::kStillPollMs);
+  EXPECT_EQ(presses, std::vector<Button>{Button::DpadRight});
+}
+
+// Started twice and stopped twice, SDL's controller part is stopped.
+TEST(TwoReaders, TheLastToGoStopsTheControllerPart) {
+  {
+    Scheduler scheduler;
+    Gamepads first(scheduler);
+    ASSERT_TRUE(first.available());
+    {
+      Gamepads second(scheduler);
+      EXPECT_TRUE(second.available());
+    }
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
 }
 
 // SDL's controller part cannot start: no controllers, no reads, no wake-ups, and nothing said.
