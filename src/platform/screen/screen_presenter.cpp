@@ -16,16 +16,11 @@
 #include <cstdlib>
 
 #include "platform/screen/wayland_presenter.h"
+#include "platform/screen/x11_connection.h"
 
 namespace vokt {
 
 namespace {
-
-xcb_connection_t* applicationConnection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
 
 // The widget whose window the widget's pixels lie in.
 const QWidget* nativeHolder(const QWidget& widget) {

@@ -10,17 +10,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/screen/x11_connection.h"
+
 namespace vokt {
-
-namespace {
-
-xcb_connection_t* applicationConnection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
-}  // namespace
 
 WindowCover::WindowCover(QWidget& window, std::function<void()> changed)
     : QObject(&window), window_(window), changed_(std::move(changed)) {
