@@ -27,6 +27,7 @@
 #include "base/picture/pixel_scale.h"
 #include "platform/screen/draw_area_widget.h"
 #include "platform/screen/window_cover.h"
+#include "support/stage_scene.h"
 
 namespace vokt {
 namespace {
@@ -73,11 +74,11 @@ TEST(ScreenPresenter, FramesOnARealXServerShowTheComposedPicture) {
 
 // What follows runs on the display the test above starts.
 
-constexpr int kWidth = 120;
-constexpr int kHeight = 90;
-const QPoint kStageAt(10, 20);
-const QRect kCover(80, 60, 30, 20);  // the overlapping widget, in the stage's pixels
-constexpr QRgb kCoverColour = 0xFF30C030u;
+using test::kCover;
+using test::kCoverColour;
+using test::kHeight;
+using test::kStageAt;
+using test::kWidth;
 
 bool onXDisplay() { return qEnvironmentVariableIsSet("VOKT_ON_X_DISPLAY"); }
 
@@ -109,31 +110,9 @@ QImage onScreen(const QWidget& window) {
 
 // A stage that composes a gradient and a keyed sprite; its window also holds a widget over
 // part of it.
-struct Scene {
+struct Scene : test::StageScene {
   explicit Scene(DrawArea::Presenting presenting = DrawArea::Presenting::Retained)
-      : area(kWidth, kHeight, presenting) {
-    background = QImage(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) background.setPixel(x, y, qRgb(x * 2, y * 2, 128));
-    QImage picture(24, 16, QImage::Format_RGB32);
-    picture.fill(0xFFFF00FFu);  // the key
-    for (int y = 2; y < 14; ++y)
-      for (int x = 3; x < 21; ++x) picture.setPixel(x, y, qRgb(250, 200 - y * 5, x * 10));
-    sprite.setPicture(picture);
-    sprite.setTransparent(true);
-    sprite.setKey(0xFF00FF);
-    sprite.restore();
-
-    window.setFixedSize(200, 160);
-    stage = new DrawAreaWidget(area, &window);
-    stage->move(kStageAt);
-    cover = new QWidget(&window);
-    cover->setAutoFillBackground(true);
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor::fromRgb(kCoverColour));
-    cover->setPalette(palette);
-    cover->setGeometry(kCover.translated(kStageAt));
-    frame(0);
+      : StageScene(QSize(200, 160), presenting) {
     window.show();
     QElapsedTimer t;
     t.start();
@@ -141,18 +120,11 @@ struct Scene {
     settle(200);
   }
 
-  void frame(int x) {
-    if (area.presenting() == DrawArea::Presenting::Retained) area.beginFrame();
-    area.copy(background, 0, 0);
-    area.draw(sprite, x, 30 + x / 3);
-    area.present();
-  }
-
   // The stage on screen, where nothing covers it, equals the composed picture, shown
   // `scale` times larger; the covering widget shows where it stands.
   void expectShown(int scale, const char* when) {
     QCoreApplication::processEvents();
-    const QImage picture = area.presenting() == DrawArea::Presenting::Flip ? area.front() : area.recomposed();
+    const QImage picture = shouldShow();
     expectOnScreen(onScreen(window), picture, scale, when);
   }
 
@@ -169,13 +141,6 @@ struct Scene {
       }
     EXPECT_EQ(wrong, 0) << when << ": first wrong pixel at " << first.x() << "," << first.y();
   }
-
-  DrawArea area;
-  QImage background;
-  ImageItem sprite;
-  QWidget window;
-  DrawAreaWidget* stage = nullptr;
-  QWidget* cover = nullptr;
 };
 
 TEST(OnAnXDisplay, EveryFrameReachesTheScreenAsComposed) {

@@ -22,6 +22,7 @@
 #include "platform/screen/screen_presenter.h"
 #include "platform/screen/wayland_display.h"
 #include "support/event_loop.h"
+#include "support/stage_scene.h"
 #include "support/weston.h"
 
 namespace vokt {
@@ -49,11 +50,11 @@ bool onWeston() {
   if (!onWeston())          \
   GTEST_SKIP() << "runs under the compositor of WaylandPresenter.FramesUnderWestonShowTheComposedPicture"
 
-constexpr int kWidth = 120;
-constexpr int kHeight = 90;
-const QPoint kStageAt(10, 20);
-const QRect kCover(80, 60, 30, 20);  // the overlapping widget, in the stage's pixels
-constexpr QRgb kCoverColour = 0xFF30C030u;
+using test::kCover;
+using test::kCoverColour;
+using test::kHeight;
+using test::kStageAt;
+using test::kWidth;
 
 // What weston shows.
 struct Screen {
@@ -73,41 +74,12 @@ class PaintCounter : public QObject {
   }
 };
 
-struct Scene {
+struct Scene : test::StageScene {
   explicit Scene(DrawArea::Presenting presenting = DrawArea::Presenting::Retained)
-      : area(kWidth, kHeight, presenting) {
-    background = QImage(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) background.setPixel(x, y, qRgb(x * 2, y * 2, 128));
-    QImage picture(24, 16, QImage::Format_RGB32);
-    picture.fill(0xFFFF00FFu);  // the key
-    for (int y = 2; y < 14; ++y)
-      for (int x = 3; x < 21; ++x) picture.setPixel(x, y, qRgb(250, 200 - y * 5, x * 10));
-    sprite.setPicture(picture);
-    sprite.setTransparent(true);
-    sprite.setKey(0xFF00FF);
-    sprite.restore();
-
-    window.setFixedSize(320, 240);
-    stage = new DrawAreaWidget(area, &window);
-    stage->move(kStageAt);
-    cover = new QWidget(&window);
-    cover->setAutoFillBackground(true);
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor::fromRgb(kCoverColour));
-    cover->setPalette(palette);
-    cover->setGeometry(kCover.translated(kStageAt));
-    frame(0);
+      : StageScene(QSize(320, 240), presenting) {
     window.show();
     runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000);
     runFor(300);
-  }
-
-  void frame(int x) {
-    if (area.presenting() == DrawArea::Presenting::Retained) area.beginFrame();
-    area.copy(background, 0, 0);
-    area.draw(sprite, x, 30 + x / 3);
-    area.present();
   }
 
   // Where the compositor put the stage on its output: found by the first row of the picture.
@@ -131,7 +103,7 @@ struct Scene {
     runFor(150);  // the compositor's next repaint
     const QImage shot = screenReader.grab();
     ASSERT_FALSE(shot.isNull()) << when;
-    const QImage picture = area.presenting() == DrawArea::Presenting::Flip ? area.front() : area.recomposed();
+    const QImage picture = shouldShow();
     const QImage shownPicture = scale == 1 ? picture : enlarged(picture, scale);
     const QPoint at = find(shot, shownPicture);
     foundAt = at;
@@ -148,12 +120,6 @@ struct Scene {
     EXPECT_EQ(wrong, 0) << when << ": first wrong pixel at " << first.x() << "," << first.y();
   }
 
-  DrawArea area;
-  QImage background;
-  ImageItem sprite;
-  QWidget window;
-  DrawAreaWidget* stage = nullptr;
-  QWidget* cover = nullptr;
   Screen screenReader;
 };
 
