@@ -4,7 +4,7 @@
 # window manager, as a reader's desktop has one; DISPLAY is set for it and XVFB_PID names the
 # X server, whose CPU time is part of what a frame costs.
 #
-#   bench/with_display.sh COMMAND [ARGS...]
+#   [SCREEN=WxH] bench/with_display.sh COMMAND [ARGS...]   another screen size (1920x1080)
 set -u
 for tool in Xvfb openbox xprop; do
   command -v "$tool" >/dev/null 2>&1 || { echo "with_display: $tool is not installed (run bench/setup)" >&2; exit 3; }
@@ -16,7 +16,7 @@ for n in $(seq 91 150); do
 done
 [ -n "$display" ] || { echo "with_display: no free display" >&2; exit 3; }
 
-Xvfb "$display" -screen 0 1024x768x24 -br -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${SCREEN:-1024x768}x24" -br -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 wm_pid=
 cleanup() {
