@@ -6,7 +6,11 @@
 hz=$(getconf CLK_TCK)
 # Ticks of user plus system time of a process and all its threads (0 once it is gone); the
 # command name may hold blanks, so read after the ')'.
-ticks() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | awk '{print $12 + $13}' || echo 0; }
+ticks() {
+  local t
+  t=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | awk '{print $12 + $13}')
+  echo "${t:-0}"
+}
 # The sum over several processes.
 ticks_of() {
   local n=0 p
@@ -99,6 +103,7 @@ stop_program() {
 # (thumbnails light up); one move every 50 ms. Sets mover_pid.
 wander() {
   local moves=() k x y
+  walk_to $((sx + factor * 20)) $((sy + factor * 60))
   for k in $(seq 0 $(($1 * 20))); do
     x=$(((k * 9) % 960)); [ $x -gt 480 ] && x=$((960 - x))
     y=$(((k * 7) % 600)); [ $y -gt 300 ] && y=$((600 - y))
@@ -106,6 +111,20 @@ wander() {
   done
   xdotool "${moves[@]}" >/dev/null 2>&1 &
   mover_pid=$!
+}
+
+# Walks the pointer to ($1, $2) in steps of at most 8 pixels (weston's X11 backend hands its
+# clients a wrong place after a long jump of the X pointer; short moves it follows exactly).
+walk_to() {
+  local X Y SCREEN WINDOW moves=() steps k
+  eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+  steps=$(awk -v a=$(($1 - X)) -v b=$(($2 - Y)) 'BEGIN { a = a < 0 ? -a : a; b = b < 0 ? -b : b
+    m = a > b ? a : b; printf "%d", (m + 7) / 8 }')
+  for k in $(seq 1 "$steps"); do
+    moves+=(mousemove $((X + ($1 - X) * k / steps)) $((Y + ($2 - Y) * k / steps)) sleep 0.005)
+  done
+  [ ${#moves[@]} -gt 0 ] && xdotool "${moves[@]}" >/dev/null 2>&1
+  return 0
 }
 
 stop_wander() {

@@ -10,6 +10,7 @@
 #include "base/disc/disc_path.h"
 #include "base/error_report.h"
 #include "base/picture/bitmap.h"
+#include "base/random.h"
 #include "control/control_list.h"
 #include "control/settings.h"
 #include "stage/stage_pictures.h"
@@ -30,15 +31,6 @@ Box Box::clipped(int width, int height) const {
 }
 
 namespace {
-
-// The menu's layout draws on a seeded generator too; a fixed seed gives every run one layout.
-struct Random {
-  std::uint32_t state = 12345;
-  int next(int n) {
-    state = state * 1103515245u + 12345u;
-    return n > 0 ? int((state >> 8) % std::uint32_t(n)) : 0;
-  }
-};
 
 // `keyed`: the pixels of colour `key` are left out.
 bool toPicture(const QImage& image, bool keyed, std::uint32_t key, Picture& out) {
@@ -132,8 +124,9 @@ bool Scene::load(const std::string& discRoot) {
       return false;
   }
 
-  // Placed as the menu places them with random layout values ("-1").
-  Random random;
+  // Placed as the menu places them with random layout values ("-1"), from the menu's own
+  // generator, whose first draws go to this layout: the same places as the menu's.
+  vokt::Random random;
   const int H = kStageHeight;
   thumbs_.resize(std::size_t(n));
   thumbs_[0] = {0, 90, &plain_[0]};
