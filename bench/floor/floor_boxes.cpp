@@ -176,10 +176,12 @@ int main(int argc, char** argv) {
   for (;;) {
     if (xcb_connection_has_error(c)) return 0;
     pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
-    const int timeoutMs = resting ? -1 : int(std::max(0LL, (next - nowNs() + 999'999) / 1'000'000));
+    // To the nanosecond: a wait rounded to whole milliseconds would put a frame up to 1 ms late.
+    const long long wait = std::max(0LL, next - nowNs());
+    const timespec timeout{time_t(wait / 1'000'000'000), long(wait % 1'000'000'000)};
     // Sleeps only when no event is queued already.
     xcb_generic_event_t* e = xcb_poll_for_queued_event(c);
-    if (!e && poll(&p, 1, timeoutMs) > 0) e = xcb_poll_for_event(c);
+    if (!e && ppoll(&p, 1, resting ? nullptr : &timeout, nullptr) > 0) e = xcb_poll_for_event(c);
     for (; e; e = xcb_poll_for_event(c)) handle(e);
     xcb_flush(c);
     if (resting || nowNs() < next) continue;

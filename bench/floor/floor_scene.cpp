@@ -85,6 +85,15 @@ bool wrapRow(Sprite* row, int n, int W) {
   return true;
 }
 
+// A control file's value, empty where the list cannot give one.
+QString valueOf(const QStringList& list, const QString& key) {
+  try {
+    return vokt::lookupValue(list, key);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 void keepFortyBefore(Sprite& first, const Sprite& second) {
   if (first.x + first.width() > second.x - 40) first.x = second.x - first.width() - 40;
 }
@@ -101,12 +110,25 @@ bool Scene::load(const std::string& discRoot) {
     return false;
   }
   auto keyOf = [&](const QString& name, bool& keyed) -> std::uint32_t {
-    const QString value = vokt::lookupValue(control, name);
+    const QString value = valueOf(control, name);
     keyed = value != QLatin1String("opaque");
     return keyed ? vokt::colourOfName(value) : 0;
   };
-  const int n = std::clamp(vokt::lookupValue(control, QStringLiteral("*spritecount")).toInt(), 1, 26);
-  if (!loadPicture(disc, vokt::pictures::kGrid.path(), false, 0, grid_)) return false;
+  const int n = std::clamp(valueOf(control, QStringLiteral("*spritecount")).toInt(), 1, 26);
+  // Without the grid the menu fills the stage plain and draws no background sprites.
+  QStringList settings;
+  try {
+    settings = vokt::loadControlList(disc, vokt::kSettingsFile);
+  } catch (const std::exception&) {
+  }
+  useGrid_ = valueOf(settings, QStringLiteral("*USEGRID")) == QLatin1String("yes");
+  if (useGrid_) {
+    if (!loadPicture(disc, vokt::pictures::kGrid.path(), false, 0, grid_)) return false;
+  } else {
+    grid_.width = kStageWidth;
+    grid_.height = kStageHeight;
+    grid_.pixels.assign(std::size_t(kStageWidth) * kStageHeight, 0x808080u);
+  }
   plain_.resize(std::size_t(n));
   lit_.resize(std::size_t(n));
   for (int i = 0; i < n; ++i) {
@@ -182,8 +204,9 @@ const std::vector<Box>& Scene::tick() {
     else if (i <= 2)
       bg_[i].x += speed_ / 3;
     Sprite& t = thumbs_[std::size_t(i)];
-    const bool under = !offStage_ && t.x < mouseX_ && mouseX_ < t.x + t.width() && t.y < mouseY_ &&
-                       mouseY_ < t.y + t.height();
+    // The pointer's last place on the stage is kept once it has left, as the menu keeps it.
+    const bool under =
+        t.x < mouseX_ && mouseX_ < t.x + t.width() && t.y < mouseY_ && mouseY_ < t.y + t.height();
     t.picture = under ? &lit_[std::size_t(i)] : &plain_[std::size_t(i)];
   }
 
@@ -200,7 +223,8 @@ const std::vector<Box>& Scene::tick() {
       if (!b.empty()) boxes_.push_back(b);
     }
   };
-  for (int k = 0; k < 3; ++k) changed(bgBefore[k], bg_[k]);
+  if (useGrid_)
+    for (int k = 0; k < 3; ++k) changed(bgBefore[k], bg_[k]);
   for (int i = 0; i < n; ++i) changed(before[std::size_t(i)], thumbs_[std::size_t(i)]);
   // Overlapping boxes become one, so no pixel is composed twice.
   for (bool merged = true; merged;) {
@@ -236,7 +260,8 @@ void Scene::compose(const Box& box, std::uint32_t* target, int stride, int facto
     if (y < grid_.height)
       std::memcpy(row_.data() + b.x, grid_.pixels.data() + std::size_t(y) * std::size_t(grid_.width) + b.x,
                   std::size_t(std::max(0, std::min(b.right(), grid_.width) - b.x)) * 4);
-    for (const Sprite& s : bg_) blit(s, y);
+    if (useGrid_)
+      for (const Sprite& s : bg_) blit(s, y);
     for (const Sprite& s : thumbs_) blit(s, y);
     std::uint32_t* out =
         target + std::size_t(oy + y * factor) * std::size_t(stride) + std::size_t(ox + b.x * factor);

@@ -70,6 +70,7 @@ class Scene {
   int features() const { return int(thumbs_.size()); }
 
  private:
+  bool useGrid_ = true;
   Picture grid_;
   std::vector<Picture> plain_, lit_, bgPictures_;
   std::vector<Sprite> thumbs_;

@@ -257,8 +257,9 @@ int main(int argc, char** argv) {
     while (wl_display_prepare_read(c.display) != 0) wl_display_dispatch_pending(c.display);
     if (wl_display_flush(c.display) < 0 && errno != EAGAIN) return 0;
     pollfd p{wl_display_get_fd(c.display), POLLIN, 0};
-    const int timeoutMs = c.resting ? -1 : int(std::max(0LL, (c.next - nowNs() + 999'999) / 1'000'000));
-    if (poll(&p, 1, timeoutMs) > 0) {
+    const long long wait = std::max(0LL, c.next - nowNs());
+    const timespec timeout{time_t(wait / 1'000'000'000), long(wait % 1'000'000'000)};
+    if (ppoll(&p, 1, c.resting ? nullptr : &timeout, nullptr) > 0) {
       if (wl_display_read_events(c.display) < 0) return 0;
     } else {
       wl_display_cancel_read(c.display);
