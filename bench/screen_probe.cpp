@@ -15,7 +15,8 @@
 //       frames that reach the screen there, seen as the server's damage to the screen (DAMAGE
 //       extension). Damage closer than 4 ms to the last is the same frame; a gap of more than
 //       100 ms is a pause, where nothing moved, and is left out of both figures. Damage no
-//       larger than 32 x 32 (the pointer's sprite) does not count.
+//       larger than 32 x 32 (the pointer's sprite) does not count. With SCREEN_PROBE_TRACE set,
+//       each counted damage rectangle goes to stderr as "<us> <x> <y> <w> <h>".
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
