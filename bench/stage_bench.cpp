@@ -212,7 +212,8 @@ double threadCpuMs() {
 // Printed with the bare stage copy timed in the same run, as milliseconds:
 // "frame_whole_ms_p50", "frame_whole_ms_p99" (wall clock, waits on the window system
 // included), "frame_whole_cpu_ms_p50", "frame_whole_cpu_ms_p99" (this thread's CPU time),
-// "frame_bare_copy_ms_p50", and "frame_whole_p50_per_bare_copy" (a ratio).
+// and "frame_bare_copy_ms_p50". What a frame costs against the least it could cost, the put
+// and the server's copy included, is bench/floors.sh's ratio to the floor programs.
 int wholeFrames(int count) {
   using Clock = std::chrono::steady_clock;
   Started s;
@@ -266,7 +267,6 @@ int wholeFrames(int count) {
   std::printf("frame_whole_cpu_ms_p50 %.4f ms\n", percentile(wholeCpu, 0.5));
   std::printf("frame_whole_cpu_ms_p99 %.4f ms\n", percentile(wholeCpu, 0.99));
   std::printf("frame_bare_copy_ms_p50 %.4f ms\n", bare50);
-  std::printf("frame_whole_p50_per_bare_copy %.2f x\n", p50 / bare50);
   std::printf("frame_whole_paints %d of %d\n", paints, warmUp + count);
   return 0;
 }
