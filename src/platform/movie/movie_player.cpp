@@ -83,7 +83,7 @@ struct MoviePlayer::Shared {
   }
 };
 
-// The sound output reads from here, on the user-interface thread; it never blocks.
+// The sound output reads from here, on the sound library's thread; it never blocks.
 class MoviePlayer::SoundFeed : public QIODevice {
  public:
   explicit SoundFeed(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {

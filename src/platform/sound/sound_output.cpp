@@ -21,6 +21,11 @@ namespace {
 
 // How often a stream that keeps time while the server is away takes its sound.
 constexpr pa_usec_t kPaceUs = 100'000;
+// A source that ran dry is looked at again this soon, then less often while it stays dry (a
+// movie's sound at its end): the server asks for more only as it plays, and a stream short of
+// its start, or run out, plays nothing.
+constexpr pa_usec_t kRefillUs = 20'000;
+constexpr int kRefillBackOffs = 4;  // at most 16 times as long
 
 }  // namespace
 
@@ -43,6 +48,8 @@ struct SoundOutput::Link final : SoundServerClient {
   // dropped), so a clock that follows the sound goes on; else it waits where it was.
   bool keepsTime = false;
   pa_time_event* pace = nullptr;
+  pa_time_event* refill = nullptr;
+  int dryLooks = 0;  // looks in a row that found the source dry
   pa_usec_t pacedTo = 0;  // the steady time up to which the source was taken while away
   std::vector<char> scratch;
   std::atomic<double> gain = 1.0;
@@ -122,8 +129,26 @@ struct SoundOutput::Link final : SoundServerClient {
     armPace();
   }
 
+  void armRefill() {
+    pa_mainloop_api* api = server.api();
+    if (!api) return;
+    timeval when;
+    pa_timeval_add(pa_gettimeofday(&when), kRefillUs << std::min(dryLooks++, kRefillBackOffs));
+    if (refill)
+      api->time_restart(refill, &when);
+    else
+      refill = api->time_new(api, &when, &Link::onRefill, this);
+  }
+
+  static void onRefill(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+    auto* link = static_cast<Link*>(self);
+    if (link->stream && link->ready) link->fill(pa_stream_writable_size(link->stream));
+  }
+
   // Lets the stream go; what it was given counts as heard.
   void drop() {
+    if (refill) server.api()->time_free(refill);
+    refill = nullptr;
     if (!stream) return;
     pa_stream_set_write_callback(stream, nullptr, nullptr);
     switch (pa_stream_get_state(stream)) {
@@ -210,13 +235,18 @@ struct SoundOutput::Link final : SoundServerClient {
       if (whole < got) held.prepend(out + whole, qsizetype(got - whole));
       if (whole == 0) {
         pa_stream_cancel_write(stream);
+        armRefill();
         return;
       }
+      dryLooks = 0;
       applyGain(out, whole);
       if (pa_stream_write(stream, out, whole, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
       written += whole;
       bytes -= whole;
-      if (whole < room) return;  // the source ran dry; readyRead brings the rest
+      if (whole < room) {
+        armRefill();  // the source ran dry: its readyRead, or a look soon, brings the rest
+        return;
+      }
     }
   }
 

@@ -34,7 +34,7 @@ SoundServer& SoundServer::instance() {
   return server;
 }
 
-SoundServer::SoundServer() {
+SoundServer::SoundServer() : name_(QCoreApplication::applicationName().toUtf8()) {
   loop_ = pa_threaded_mainloop_new();
   if (!loop_) return;
   pa_threaded_mainloop_set_name(loop_, "vokt-sound");
@@ -107,8 +107,7 @@ pa_mainloop_api* SoundServer::api() { return loop_ ? pa_threaded_mainloop_get_ap
 
 void SoundServer::connect() {
   pa_proplist* props = pa_proplist_new();
-  const QByteArray name = QCoreApplication::applicationName().toUtf8();
-  pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, name.isEmpty() ? "vokt" : name.constData());
+  pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, name_.isEmpty() ? "vokt" : name_.constData());
   pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "vokt");
   pa_context* c = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), nullptr, props);
   pa_proplist_free(props);
@@ -212,7 +211,7 @@ void SoundServer::tick() {
     case State::Connecting:
       if (++connectingTicks_ >= kConnectingTicks) {
         pa_context_disconnect(context_);
-        lost();  // begun again at the next try
+        if (context_) lost();  // begun again at the next try (the disconnect may have told it)
         return;
       }
       break;

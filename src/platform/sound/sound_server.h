@@ -10,6 +10,7 @@
 // lock, which its thread holds only while it runs a callback. The one exception is a look
 // whether there is a server at all while none was there, which waits a moment at most.
 
+#include <QByteArray>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -74,6 +75,8 @@ class SoundServer {
   static void onTick(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
   void tick();
 
+  // The name the server lists the program by, read once on the thread that made the server.
+  QByteArray name_;
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_context* dead_ = nullptr;  // a context that failed, let go at the next try

@@ -154,6 +154,13 @@ TEST_F(SoundOutputTest, ASourceThatRanDryIsReadAgainWhenItHasSound) {
   source.dry = false;
   emit source.readyRead();
   EXPECT_GT(source.taken, 0) << "readyRead did not feed the output at once";
+  // A source that never says it has sound again (a movie's feed) is still read once it has:
+  // the stream, run out meanwhile, asks for nothing by itself.
+  source.dry = true;
+  test::runFor(3 * kBufferUs / 1000);
+  const qint64 before = source.taken;
+  source.dry = false;
+  EXPECT_TRUE(test::runUntil([&] { return source.taken > before; }, 2000)) << "a dry source was not read again";
 }
 
 TEST_F(SoundOutputTest, ASuspendedOutputReadsNothingUntilItResumes) {
