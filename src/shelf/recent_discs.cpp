@@ -16,22 +16,32 @@ QString recentDiscsFile() {
   return state + QStringLiteral("/vokt/recent.txt");
 }
 
-QStringList loadRecentDiscs(const QString& file) {
+namespace {
+
+// The list as kept; with `present`, only the discs that are there now.
+QStringList readList(const QString& file, bool present) {
   QFile in(file);
   if (!in.open(QIODevice::ReadOnly)) return {};
   QStringList discs;
   for (const QByteArray& line : in.read(kMaxWholeFile).split('\n')) {
     const QString path = QString::fromUtf8(line).trimmed();
-    if (!QDir::isAbsolutePath(path) || discs.contains(path) || !QFileInfo::exists(path)) continue;
+    if (!QDir::isAbsolutePath(path) || discs.contains(path) || (present && !QFileInfo::exists(path)))
+      continue;
     discs << path;
     if (discs.size() == kRecentDiscCount) break;
   }
   return discs;
 }
 
+}  // namespace
+
+QStringList loadRecentDiscs(const QString& file) { return readList(file, true); }
+
 bool rememberDisc(const QString& disc, const QString& file) {
   const QString path = QDir::cleanPath(QFileInfo(disc).absoluteFilePath());
-  QStringList discs = loadRecentDiscs(file);
+  // A disc that is away now (a stick pulled out, a share not mounted) keeps its place: it is
+  // shown again when it is back.
+  QStringList discs = readList(file, false);
   discs.removeAll(path);
   discs.prepend(path);
   while (discs.size() > kRecentDiscCount) discs.removeLast();

@@ -15,8 +15,8 @@ QString recentDiscsFile();
 // The discs of the list that are still there, newest first.
 QStringList loadRecentDiscs(const QString& file = recentDiscsFile());
 
-// Puts `disc` (a folder or an image, made absolute) first in the list, drops the discs that
-// are gone and those past kRecentDiscCount, and writes the list whole. False when it cannot
+// Puts `disc` (a folder or an image, made absolute) first in the list, drops those past
+// kRecentDiscCount, and writes the list whole; a disc that is away now keeps its place. False when it cannot
 // be written (the menu runs on all the same).
 bool rememberDisc(const QString& disc, const QString& file = recentDiscsFile());
 

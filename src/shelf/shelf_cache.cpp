@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "base/disc/disc_image.h"
+#include "base/disc/disc_path.h"
+#include "control/settings.h"
+#include "shelf/disc_card.h"
 
 namespace vokt {
 
@@ -27,7 +31,18 @@ struct Stamp {
 };
 Stamp stampOf(const QString& path) {
   const QFileInfo info(path);
-  return {info.absoluteFilePath(), info.isDir() ? 0 : info.size(), info.lastModified().toMSecsSinceEpoch()};
+  if (!info.isDir()) return {info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch()};
+  // A folder's own time does not change when a file in it is written: the files the card is
+  // read from count too.
+  qint64 modified = info.lastModified().toMSecsSinceEpoch();
+  const DiscPaths disc(path);
+  QStringList read = cardPictureFiles();
+  read << kStageControlFile;
+  for (const QString& file : read) {
+    if (const auto resolved = disc.resolve(file))
+      modified = std::max(modified, QFileInfo(*resolved).lastModified().toMSecsSinceEpoch());
+  }
+  return {info.absoluteFilePath(), 0, modified};
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentMap>
+#include <ctime>
 
 #include "shelf/disc_places.h"
 #include "shelf/recent_discs.h"
@@ -123,6 +124,19 @@ TEST_F(ShelfCacheTest, AChangedDiscIsReadAgain) {
   ShelfCache cut(cacheFolder());
   EXPECT_EQ(cut.card(image).title, QStringLiteral("January 2026"));
   EXPECT_EQ(cut.discsRead(), 1);
+
+  // A disc folder whose control file is written: the folder's own time stays, the card is
+  // read again all the same.
+  EXPECT_EQ(cut.card(disc.root()).title, QStringLiteral("January 2026"));
+  const auto folderTime = QFileInfo(disc.root()).lastModified();
+  disc.setControl(QStringLiteral("*month"), QStringLiteral("March"));
+  const QString control = disc.root() + QStringLiteral("/Engine/Control/Ctr.txt");
+  const utimbuf soon{std::time(nullptr) + 5, std::time(nullptr) + 5};
+  ASSERT_EQ(::utime(QFile::encodeName(control).constData(), &soon), 0);
+  ASSERT_EQ(QFileInfo(disc.root()).lastModified(), folderTime);
+  ShelfCache edited(cacheFolder());
+  EXPECT_EQ(edited.card(disc.root()).title, QStringLiteral("March 2026"));
+  EXPECT_EQ(edited.discsRead(), 1);
 }
 
 // Five hundred images of one issue (links to one file, each its own path), as a reader's collection: every
@@ -163,6 +177,12 @@ TEST(RecentDiscs, SurviveARestartAndDropDiscsThatAreGone) {
   // A list of paths and nothing else.
   EXPECT_EQ(test::readFile(file),
             (QStringList{a.root(), c.root(), b.root()}.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+  // A disc that is away (a stick pulled out) keeps its place when another is opened, and is
+  // shown again once it is back.
+  EXPECT_TRUE(rememberDisc(b.root(), file));
+  EXPECT_EQ(loadRecentDiscs(file), (QStringList{b.root(), a.root()}));
+  QDir().mkpath(c.root());
+  EXPECT_EQ(loadRecentDiscs(file), (QStringList{b.root(), a.root(), c.root()}));
   // The oldest go past the count.
   QTemporaryDir many;
   for (int i = 0; i < kRecentDiscCount + 5; ++i) {

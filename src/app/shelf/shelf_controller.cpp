@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QTimer>
 
+#include "app/controller_input.h"
 #include "app/shelf/shelf_window.h"
 
 namespace vokt {
@@ -54,6 +55,8 @@ bool ShelfController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ShelfController::press(Gamepads::Button button) {
+  // What one read brings after a disc was chosen is the menu's, not the shelf's.
+  if (!pads_.active() || !shelf_.isVisible()) return;
   using B = Gamepads::Button;
   switch (button) {
     case B::DpadLeft:
@@ -73,7 +76,9 @@ void ShelfController::press(Gamepads::Button button) {
       break;
     case B::Y:
       // After the read: the chooser holds its own event loop until it is closed.
-      QTimer::singleShot(0, this, [this] { shelf_.openChooser(false); });
+      QTimer::singleShot(0, this, [this] {
+        if (pads_.active() && shelf_.isVisible()) shelf_.openChooser(false);
+      });
       break;
     default:
       break;
@@ -102,10 +107,7 @@ void ShelfController::move(MenuAction arrow) {
   // The list takes the focus, as the keys would walk it there, so a screen reader follows.
   QListView* list = shelf_.list();
   list->setFocus();
-  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-  QApplication::sendEvent(list, &down);
-  QApplication::sendEvent(list, &up);
+  sendKeyTo(list, key);
 }
 
 void ShelfController::stick(int x, int y) {

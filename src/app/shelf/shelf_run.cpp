@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/app_icon.h"
 #include "app/menu_session.h"
 #include "app/shelf/shelf_controller.h"
 #include "app/shelf/shelf_window.h"
@@ -99,7 +98,6 @@ QString placesNamed(const DiscPlaces& places) {
 
 int runShelf(const CommandLine& line, std::function<void(ShelfWindow&)> shown) {
   QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawAppIcon(64))));
   MessageBoxSink errors(QStringLiteral("Vokt"));
   ShelfCache cache;
   // The game controllers' reads are paced on a scheduler of the shelf's own, as in the menu.

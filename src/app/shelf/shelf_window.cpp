@@ -161,7 +161,8 @@ void ShelfWindow::setDiscs(const QVector<FoundDisc>& discs, const QString& where
     else
       ++cardsShown_;
   }
-  // The reading starts once the list is on the screen, so the first screen is not held up.
+  // The first reading starts once the list is on the screen, so the first screen is not held
+  // up; a later listing (back from a menu, another folder) is read at once.
   if (painted_) QTimer::singleShot(0, this, [this] { startReading(); });
   if (cardsShown_ == discCount() && onAllCardsShown) onAllCardsShown();
 }
