@@ -14,15 +14,18 @@
 
 namespace vokt {
 
-namespace {
-
-// A key as the keyboard gives it: pressed and let go, to the focused control of `window`.
-void sendKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+void sendKeyTo(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
   QKeyEvent down(QEvent::KeyPress, key, modifiers);
   QKeyEvent up(QEvent::KeyRelease, key, modifiers);
   QApplication::sendEvent(target, &down);
   QApplication::sendEvent(target, &up);
+}
+
+namespace {
+
+// A key as the keyboard gives it, to the focused control of `window`.
+void sendKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  sendKeyTo(window->focusWidget() ? window->focusWidget() : window, key, modifiers);
 }
 
 }  // namespace

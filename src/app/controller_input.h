@@ -36,6 +36,9 @@ class LauncherWindow;
 // The action of a button with the menu as it stands.
 MenuAction ControllerAction(Gamepads::Button button, const Program& program);
 
+// A key as the keyboard gives it, pressed and let go, to `target`.
+void sendKeyTo(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 class ControllerInput {
  public:
   // Connects the controllers' presses and stick to the menu's windows.

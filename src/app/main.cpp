@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
+#include <QIcon>
+#include <QPixmap>
 #include <QThreadPool>
 #include <cstdio>
 #include <thread>
 
+#include "app/app_icon.h"
 #include "app/command_line.h"
 #include "app/menu_session.h"
 #include "app/runtime_folder.h"
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vokt"));
   QApplication::setDesktopFileName(QStringLiteral("vokt"));
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(vokt::drawAppIcon(64))));
   // Qt converts large pictures in pieces on its global pool while the stage loads: as the
   // program's own pools, a few threads, gone soon after.
   vokt::BackgroundPool::bound(*QThreadPool::globalInstance());

@@ -91,14 +91,15 @@ class AdvertSlot : public QLabel {
   // An opaque frame goes straight onto the screen, each pixel a square of the slot's factor;
   // one with see-through pixels is painted over what lies behind it.
   void showFrame() {
-    const QImage& frame = animation_->currentImage();
+    const QImage frame = animation_->currentImage();
     const int factor = frame.isNull() ? 0 : width() / frame.width();
     if (frame.format() != QImage::Format_RGB32 || factor < 1 || size() != frame.size() * factor) {
       screen_->withdraw();
       update();
       return;
     }
-    const QRegion rest = screen_->put(rect(), [&](QImage& picture, const QRect& box) {
+    // By value: the presenter may draw the frame again later, when a widget over it moves.
+    const QRegion rest = screen_->put(rect(), [frame, factor](QImage& picture, const QRect& box) {
       copyEnlarged(frame, pictureRect(box, factor), picture, QPoint(0, 0), factor, box);
     });
     if (!rest.isEmpty()) update(rest);

@@ -5,7 +5,6 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QFutureWatcher>
-#include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -17,7 +16,6 @@
 #include <malloc.h>
 #endif
 
-#include "app/app_icon.h"
 #include "app/app_ports.h"
 #include "app/command_line.h"
 #include "app/controller_input.h"
@@ -95,7 +93,6 @@ int runMenuSession(const CommandLine& line) {
   (void)background.run([] { return QFontMetrics(textPanelFont()).horizontalAdvance(QStringLiteral("Ag")); });
   QFuture<QImage> fallbackPicture = background.run(&fallbackFeaturePicture);
 
-  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawAppIcon(64))));
   MessageBoxSink errors(QStringLiteral("Vokt"));
   Scheduler scheduler;
   AppPorts ports;
@@ -208,7 +205,7 @@ int runMenuSession(const CommandLine& line) {
     QWindow* native = window.windowHandle();
     if (followingWindowState || !native) return;
     followingWindowState = true;
-    QObject::connect(native, &QWindow::windowStateChanged, &window,
+    QObject::connect(native, &QWindow::windowStateChanged, &handOver,
                      [&](Qt::WindowState) { handOver.afterActivation(); });
   };
   handOver.start(line.fullScreen);

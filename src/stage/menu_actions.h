@@ -11,10 +11,10 @@
 //   Up, Down        Up, Down         D-pad           the side panel's items (into the panel
 //                                                    from the row); the text panel's lines
 //   PreviousStop,   Shift+Tab, Tab   D-pad (in the   the feature window's section tabs, then
-//   NextStop                         window),        its movie buttons
-//                                    shoulders
-//   PageUp,         Page Up,         shoulders (in   the text panel's pages; the launcher's
-//   PageDown        Page Down        the launcher)   BACK and MORE
+//   NextStop                         window),        its movie buttons; in the launcher its
+//                                    shoulders       BACK and MORE
+//   PageUp,         Page Up,         -               the text panel's pages; the launcher's
+//   PageDown        Page Down                        BACK and MORE
 //   Open            Return           A               opens what the highlight is on
 //   Press           Space            -               presses the focused tab or button
 //   Back            Escape           B               closes the launcher, else the feature

@@ -120,7 +120,7 @@ class DrawArea {
   // Kept from one use to the next, to spare allocations.
   mutable std::vector<Layer> layers_;              // front first
   mutable std::vector<std::pair<int, int>> gaps_;  // [from, to) of a row still to paint
-  mutable std::vector<QRgb> row_;                  // one row of the area, and shown larger
+  mutable std::vector<QRgb> row_;                  // one row of the area
   mutable QImage scratch_;                         // a box painted aside
   QRegion presented_;
   bool canDraw_ = true;

@@ -177,8 +177,9 @@ ScreenPresenter::Segment* ScreenPresenter::freeSegment() {
   for (auto& s : segments_)
     if (!s && triedSize_ != widget_.size()) {
       s = Segment::create(widget_);
-      if (!s) triedSize_ = widget_.size();
-      return s.get();
+      if (s) return s.get();
+      triedSize_ = widget_.size();  // not made: the one there is waited for below
+      break;
     }
   // Both are being read (a server far behind): it is waited for, once it has handled every
   // request sent so far it is done with both.
@@ -220,8 +221,7 @@ bool ScreenPresenter::nativeEventFilter(const QByteArray& type, void* message, q
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
   for (const auto& s : segments_) {
     if (!s) continue;
-    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(s->c, &xcb_shm_id);
-    if (shm && (event->response_type & 0x7F) == shm->first_event + XCB_SHM_COMPLETION)
+    if ((event->response_type & 0x7F) == s->completion)
       s->completed(*reinterpret_cast<const xcb_shm_completion_event_t*>(event));
   }
   return false;

@@ -37,7 +37,9 @@ class ScreenPresenter : public QObject, public QAbstractNativeEventFilter {
   // widget's size, writing each pixel once.
   using DrawBox = std::function<void(QImage& picture, const QRect& box)>;
   // Puts what nothing covers of `region` (widget pixels) onto the screen, drawn by `draw`, and
-  // returns the rest, for the widget to paint as usual.
+  // returns the rest, for the widget to paint as usual. `draw` is kept and may be called again
+  // after this returns (under Wayland, when a widget over this one moves): it refers to nothing
+  // that lives only as long as the call.
   QRegion put(const QRegion& region, const DrawBox& draw);
   // Whether the last put reached the screen.
   bool active() const;

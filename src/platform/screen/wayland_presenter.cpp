@@ -146,7 +146,11 @@ QRegion WaylandPresenter::put(const QRegion& region, const DrawBox& draw) {
   const QRect whole = widget_.rect();
   const QRegion covered = coveredBy_() & whole;
   const QRegion changed = ((region & whole) - covered) + (covered ^ covered_);
-  if (!commit(changed, covered)) return region;
+  if (!commit(changed, covered)) {
+    // No buffer to draw in: Qt paints the widget, with the surface of its own out of the way.
+    unmap();
+    return region;
+  }
   return region & covered;
 }
 
