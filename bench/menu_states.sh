@@ -49,10 +49,10 @@ if start_menu "$work/menu.log" "$program" "$disc"; then
   done
   sleep 2
   seconds=10
-  s0=$(switches "$program_pid"); t0=$(ticks "$program_pid")
+  thread_switches "$program_pid" >"$work/switches0"; t0=$(ticks "$program_pid")
   sleep "$seconds"
-  s1=$(switches "$program_pid"); t1=$(ticks "$program_pid")
-  echo "covered_wakeups_per_s $(awk -v n=$((s1 - s0)) -v s="$seconds" 'BEGIN { printf "%.1f", n / s }') /s"
+  n=$(switches_since "$work/switches0" "$program_pid"); t1=$(ticks "$program_pid")
+  echo "covered_wakeups_per_s $(awk -v n="$n" -v s="$seconds" 'BEGIN { printf "%.1f", n / s }') /s"
   echo "covered_cpu_pct $(percent $((t1 - t0)) "$seconds") %"
 else
   echo "unmeasured peak_rss_mb_10s: $why"

@@ -22,6 +22,17 @@ percent() { awk -v t="$1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f", 100 * t 
 switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
+# Each thread's context switches, "tid count" a line; and, from such a list taken before, the
+# switches since then of the threads there now (a thread that ended meanwhile takes its count
+# with it, which a plain sum would show as switches taken back).
+thread_switches() {
+  for f in /proc/"$1"/task/*/status; do
+    awk -v t="${f%/status}" '/ctxt_switches/ { n += $2 } END { sub(".*/", "", t); print t, n + 0 }' "$f" 2>/dev/null
+  done
+}
+switches_since() {
+  thread_switches "$2" | awk 'NR == FNR { b[$1] = $2; next } { n += $2 - ($1 in b ? b[$1] : 0) } END { print n + 0 }' "$1" -
+}
 mean() { printf '%s\n' "$@" | awk '{ s += $1; n++ } END { if (n) printf "%.2f", s / n }'; }
 
 # Starts the menu on X11 ($1: the log, then the command), clicks its splash away and brings the
