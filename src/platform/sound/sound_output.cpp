@@ -49,7 +49,7 @@ struct SoundOutput::Link final : SoundServerClient {
   bool keepsTime = false;
   pa_time_event* pace = nullptr;
   pa_time_event* refill = nullptr;
-  int dryLooks = 0;  // looks in a row that found the source dry
+  int dryLooks = 0;       // looks in a row that found the source dry
   pa_usec_t pacedTo = 0;  // the steady time up to which the source was taken while away
   std::vector<char> scratch;
   std::atomic<double> gain = 1.0;

@@ -160,7 +160,8 @@ TEST_F(SoundOutputTest, ASourceThatRanDryIsReadAgainWhenItHasSound) {
   test::runFor(3 * kBufferUs / 1000);
   const qint64 before = source.taken;
   source.dry = false;
-  EXPECT_TRUE(test::runUntil([&] { return source.taken > before; }, 2000)) << "a dry source was not read again";
+  EXPECT_TRUE(test::runUntil([&] { return source.taken > before; }, 2000))
+      << "a dry source was not read again";
 }
 
 TEST_F(SoundOutputTest, ASuspendedOutputReadsNothingUntilItResumes) {
