@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -67,6 +68,7 @@ bool suitable(xcb_connection_t* c, xcb_window_t window) {
 struct ScreenPresenter::Segment {
   ~Segment() {
     if (!xcb_connection_has_error(c)) {
+      forget();
       if (gc) xcb_free_gc(c, gc);
       if (segment) xcb_shm_detach(c, segment);
       xcb_flush(c);
@@ -83,7 +85,6 @@ struct ScreenPresenter::Segment {
     auto s = std::make_unique<Segment>();
     s->c = c;
     s->window = window;
-    s->completion = std::uint8_t(xcb_get_extension_data(c, &xcb_shm_id)->first_event + XCB_SHM_COMPLETION);
     s->bytes = std::size_t(widget.width()) * std::size_t(widget.height()) * 4;
     const int fd = memfd_create("vokt-screen", MFD_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -115,28 +116,45 @@ struct ScreenPresenter::Segment {
     return holder && xcb_window_t(holder->internalWinId()) == window && widget.size() == picture.size();
   }
 
-  // Puts the boxes; the last one asks the server to say when it is done with the picture (it
-  // handles a client's requests in order, so then it is done with every box).
+  // Puts the boxes, then asks the server a question: it handles a client's requests in order,
+  // so its answer says it is done with every box. (A completion event would say the same, but
+  // it wakes the toolkit's event thread and then the program's for every frame.)
   void put(const QRegion& region, QPoint at) {
-    const QRect* const last = region.end() - 1;
-    for (const QRect* r = region.begin(); r != region.end(); ++r) {
-      const xcb_void_cookie_t sent = xcb_shm_put_image(
-          c, window, gc, std::uint16_t(picture.width()), std::uint16_t(picture.height()),
-          std::uint16_t(r->x()), std::uint16_t(r->y()), std::uint16_t(r->width()), std::uint16_t(r->height()),
-          std::int16_t(at.x() + r->x()), std::int16_t(at.y() + r->y()), 24, XCB_IMAGE_FORMAT_Z_PIXMAP,
-          r == last ? 1 : 0, segment, 0);
-      if (r == last) {
-        busy = true;
-        lastPut = std::uint16_t(sent.sequence);
-      }
-    }
+    for (const QRect& r : region)
+      xcb_shm_put_image(c, window, gc, std::uint16_t(picture.width()), std::uint16_t(picture.height()),
+                        std::uint16_t(r.x()), std::uint16_t(r.y()), std::uint16_t(r.width()),
+                        std::uint16_t(r.height()), std::int16_t(at.x() + r.x()), std::int16_t(at.y() + r.y()),
+                        24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment, 0);
+    forget();
+    asked = xcb_get_input_focus(c);
+    busy = true;
     xcb_flush(c);
   }
 
-  // The server's word that it has finished with the picture's last put.
-  void completed(const xcb_shm_completion_event_t& event) {
-    if (busy && event.shmseg == segment && event.drawable == window && event.sequence == lastPut)
+  // Whether the server may still be reading the picture: its answer has not come yet.
+  bool beingRead() {
+    if (!busy) return false;
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (xcb_poll_for_reply(c, asked.sequence, &reply, &error)) {
+      std::free(reply);
+      std::free(error);
       busy = false;
+    }
+    return busy;
+  }
+
+  // Waits for the server to be done with the picture.
+  void waitRead() {
+    if (!busy) return;
+    std::free(xcb_get_input_focus_reply(c, asked, nullptr));
+    busy = false;
+  }
+
+  // The answer not waited for is let go as it comes.
+  void forget() {
+    if (busy) xcb_discard_reply(c, asked.sequence);
+    busy = false;
   }
 
   xcb_connection_t* c = nullptr;
@@ -146,17 +164,14 @@ struct ScreenPresenter::Segment {
   void* memory = nullptr;
   std::size_t bytes = 0;
   QImage picture;
-  std::uint8_t completion = 0;  // the completion event's type on this server
-  bool busy = false;            // a put of this picture that the server has not finished
-  std::uint16_t lastPut = 0;    // the sequence of that put, as its completion event carries it
+  bool busy = false;                     // a put of this picture the server may not have finished
+  xcb_get_input_focus_cookie_t asked{};  // the question after that put
 };
 
 ScreenPresenter::ScreenPresenter(QWidget& widget) : QObject(&widget), widget_(widget) {
   if (WaylandPresenter::available()) {
     wayland_ = new WaylandPresenter(widget, [this] { return covered(); });
     wayland_->setParent(this);
-  } else {
-    QCoreApplication::instance()->installNativeEventFilter(this);
   }
 }
 
@@ -164,15 +179,13 @@ void ScreenPresenter::withdraw() {
   if (wayland_) wayland_->withdraw();
 }
 
-ScreenPresenter::~ScreenPresenter() {
-  if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
-}
+ScreenPresenter::~ScreenPresenter() = default;
 
 ScreenPresenter::Segment* ScreenPresenter::freeSegment() {
   for (auto& s : segments_)
     if (s && !s->fits(widget_)) s.reset();
   for (auto& s : segments_)
-    if (s && !s->busy) return s.get();
+    if (s && !s->beingRead()) return s.get();
   // The last frame's picture is still being read: the next one goes into a second picture.
   for (auto& s : segments_)
     if (!s && triedSize_ != widget_.size()) {
@@ -181,17 +194,12 @@ ScreenPresenter::Segment* ScreenPresenter::freeSegment() {
       triedSize_ = widget_.size();  // not made: the one there is waited for below
       break;
     }
-  // Both are being read (a server far behind): it is waited for, once it has handled every
-  // request sent so far it is done with both.
+  // Both are being read (a server far behind): the older is waited for.
+  Segment* older = nullptr;
   for (auto& s : segments_)
-    if (s) {
-      xcb_connection_t* c = s->c;
-      std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-      for (auto& t : segments_)
-        if (t) t->busy = false;
-      return s.get();
-    }
-  return nullptr;
+    if (s && (!older || std::int32_t(s->asked.sequence - older->asked.sequence) < 0)) older = s.get();
+  if (older) older->waitRead();
+  return older;
 }
 
 QRegion ScreenPresenter::put(const QRegion& region, const DrawBox& draw) {
@@ -214,17 +222,6 @@ QRegion ScreenPresenter::put(const QRegion& region, const DrawBox& draw) {
 bool ScreenPresenter::active() const {
   return std::any_of(segments_.begin(), segments_.end(), [](const auto& s) { return s != nullptr; }) ||
          (wayland_ && wayland_->active());
-}
-
-bool ScreenPresenter::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
-  if (type != "xcb_generic_event_t") return false;
-  const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  for (const auto& s : segments_) {
-    if (!s) continue;
-    if ((event->response_type & 0x7F) == s->completion)
-      s->completed(*reinterpret_cast<const xcb_shm_completion_event_t*>(event));
-  }
-  return false;
 }
 
 QRegion ScreenPresenter::covered() const {

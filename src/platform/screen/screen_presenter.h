@@ -13,7 +13,6 @@
 // true-colour window, but Wayland (wayland_presenter.h). Where the window is exposed again, Qt would show its
 // backing store's copy of the widget, which these puts leave behind, so the widget is then painted afresh.
 
-#include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QObject>
 #include <QRegion>
@@ -28,7 +27,7 @@ namespace vokt {
 
 class WaylandPresenter;
 
-class ScreenPresenter : public QObject, public QAbstractNativeEventFilter {
+class ScreenPresenter : public QObject {
  public:
   explicit ScreenPresenter(QWidget& widget);
   ~ScreenPresenter() override;
@@ -46,8 +45,6 @@ class ScreenPresenter : public QObject, public QAbstractNativeEventFilter {
   // Leaves the widget to Qt's painting until the next put: what a surface of its own shows
   // (under Wayland) is taken off the screen, as it would stand over what Qt paints.
   void withdraw();
-
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
