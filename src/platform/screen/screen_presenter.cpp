@@ -184,6 +184,14 @@ ScreenPresenter::~ScreenPresenter() = default;
 ScreenPresenter::Segment* ScreenPresenter::freeSegment() {
   for (auto& s : segments_)
     if (s && !s->fits(widget_)) s.reset();
+  // Both pictures are made at once: asking the server whether it takes them may wait on it, and
+  // a server too busy to finish the last put is no server to ask then. The second costs no
+  // memory until a frame is drawn into it.
+  if (std::none_of(segments_.begin(), segments_.end(), [](const auto& s) { return s != nullptr; }) &&
+      triedSize_ != widget_.size()) {
+    for (auto& s : segments_) s = Segment::create(widget_);
+    if (!segments_[0] && !segments_[1]) triedSize_ = widget_.size();
+  }
   for (auto& s : segments_)
     if (s && !s->beingRead()) return s.get();
   // The last frame's picture is still being read: the next one goes into a second picture.
