@@ -28,6 +28,7 @@
 #include "support/event_loop.h"
 #include "support/fixture_disc.h"
 #include "support/scoped_env.h"
+#include "support/test_home.h"
 #include "support/virtual_controller.h"
 
 namespace vokt {
@@ -42,13 +43,7 @@ T* shownWindow() {
   return nullptr;
 }
 
-class ShelfPad : public ::testing::Test {
- protected:
-  QTemporaryDir home;
-  test::ScopedEnv state{"XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8()};
-  test::ScopedEnv cache{"XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8()};
-  test::ScopedEnv config{"XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8()};
-};
+class ShelfPad : public ::testing::Test, protected test::PrivateHome {};
 
 // On stepped time: every button and the stick on a shelf of three discs.
 TEST_F(ShelfPad, ButtonsAndStickOnTheShelf) {

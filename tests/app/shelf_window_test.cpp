@@ -28,6 +28,7 @@
 #include "support/event_loop.h"
 #include "support/fixture_disc.h"
 #include "support/scoped_env.h"
+#include "support/test_home.h"
 
 namespace vokt {
 namespace {
@@ -70,13 +71,7 @@ void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::keyClick(target, Qt::Key(key), modifiers);
 }
 
-class ShelfTest : public ::testing::Test {
- protected:
-  QTemporaryDir home;
-  test::ScopedEnv state{"XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8()};
-  test::ScopedEnv cache{"XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8()};
-  test::ScopedEnv config{"XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8()};
-};
+class ShelfTest : public ::testing::Test, protected test::PrivateHome {};
 
 // ~/Discs/issue.iso chosen with Return runs the menu on it; its window closed, the shelf is
 // back; again; then the shelf closed ends the program. The second menu leaves what the first

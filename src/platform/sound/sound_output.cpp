@@ -33,7 +33,7 @@ constexpr int kRefillBackOffs = 4;  // at most 16 times as long
 // server's lock held.
 struct SoundOutput::Link final : SoundServerClient {
   SoundServer& server = SoundServer::instance();
-  pa_sample_spec spec{};
+  pa_sample_spec sampleSpec{};
   pa_buffer_attr attr{};
   std::size_t frameBytes = 2;
   QIODevice* source = nullptr;
@@ -55,13 +55,13 @@ struct SoundOutput::Link final : SoundServerClient {
   std::atomic<double> gain = 1.0;
 
   qint64 usOf(std::uint64_t bytes) const {
-    return qint64(bytes / frameBytes * 1000000 / std::max<std::uint32_t>(spec.rate, 1));
+    return qint64(bytes / frameBytes * 1000000 / std::max<std::uint32_t>(sampleSpec.rate, 1));
   }
 
   bool connectTo(pa_context* context) override {
     if (!source || stream) return true;
     stopPacing();
-    stream = pa_stream_new(context, "sound", &spec, nullptr);
+    stream = pa_stream_new(context, "sound", &sampleSpec, nullptr);
     if (!stream) return false;
     pa_stream_set_state_callback(stream, &Link::onState, this);
     pa_stream_set_write_callback(stream, &Link::onWrite, this);
@@ -113,7 +113,7 @@ struct SoundOutput::Link final : SoundServerClient {
     if (stream || !source) return;
     const pa_usec_t now = pa_rtclock_now();
     if (!suspended) {
-      std::size_t bytes = std::size_t((now - pacedTo) * spec.rate / 1000000) * frameBytes;
+      std::size_t bytes = std::size_t((now - pacedTo) * sampleSpec.rate / 1000000) * frameBytes;
       const std::size_t fromHeld = std::min(bytes, std::size_t(held.size()));
       held.remove(0, qsizetype(fromHeld));
       std::size_t taken = fromHeld;
@@ -291,11 +291,11 @@ bool SoundOutput::start(const QAudioFormat& format, QIODevice* source, qint64 bu
   stop();
   if (!source || !format.isValid() || format.sampleFormat() != QAudioFormat::Int16) return false;
   auto link = std::make_shared<Link>();
-  link->spec.format = PA_SAMPLE_S16LE;
-  link->spec.rate = std::uint32_t(format.sampleRate());
-  link->spec.channels = std::uint8_t(std::clamp(format.channelCount(), 0, 255));
-  if (!pa_sample_spec_valid(&link->spec)) return false;
-  link->frameBytes = pa_frame_size(&link->spec);
+  link->sampleSpec.format = PA_SAMPLE_S16LE;
+  link->sampleSpec.rate = std::uint32_t(format.sampleRate());
+  link->sampleSpec.channels = std::uint8_t(std::clamp(format.channelCount(), 0, 255));
+  if (!pa_sample_spec_valid(&link->sampleSpec)) return false;
+  link->frameBytes = pa_frame_size(&link->sampleSpec);
   const auto buffer = std::uint32_t(format.bytesForDuration(bufferUs));
   link->attr.maxlength = std::uint32_t(-1);
   link->attr.tlength = buffer;
