@@ -7,15 +7,19 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QList>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
+#include "platform/screen/put_boxes.h"
 #include "platform/screen/wayland_presenter.h"
 #include "platform/screen/x11_connection.h"
 
@@ -62,13 +66,45 @@ bool suitable(xcb_connection_t* c, xcb_window_t window) {
   return descriptors && thirtyTwoBits && trueColour && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
 }
 
+// How far the server has come with this program's requests, as the events Qt takes from it
+// say: every event but a keymap's carries the sequence number of the last request the server
+// had handled when it made the event. Only the low 16 bits are read, which are as they came
+// on the wire (Qt moves the rest of some events about).
+class ServerProgress : public QAbstractNativeEventFilter {
+ public:
+  static ServerProgress& instance() {
+    static ServerProgress progress;
+    return progress;
+  }
+
+  // Whether an event taken after `seen` events says the request `sequence` is handled.
+  bool handled(std::uint32_t sequence, std::uint64_t seen) const {
+    return events_ != seen && std::int16_t(std::uint16_t(last_ - std::uint16_t(sequence))) >= 0;
+  }
+  std::uint64_t events() const { return events_; }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) == XCB_KEYMAP_NOTIFY) return false;
+    last_ = event->sequence;
+    ++events_;
+    return false;
+  }
+
+ private:
+  ServerProgress() { QCoreApplication::instance()->installNativeEventFilter(this); }
+
+  std::uint16_t last_ = 0;
+  std::uint64_t events_ = 0;
+};
+
 }  // namespace
 
 // The shared picture, attached to the server, and what puts it onto one window.
 struct ScreenPresenter::Segment {
   ~Segment() {
     if (!xcb_connection_has_error(c)) {
-      forget();
       if (gc) xcb_free_gc(c, gc);
       if (segment) xcb_shm_detach(c, segment);
       xcb_flush(c);
@@ -76,7 +112,8 @@ struct ScreenPresenter::Segment {
     if (memory) munmap(memory, bytes);
   }
 
-  static std::unique_ptr<Segment> create(const QWidget& widget) {
+  // `populated`: its memory is made resident at once, not as it is first drawn into.
+  static std::unique_ptr<Segment> create(const QWidget& widget, bool populated) {
     xcb_connection_t* c = applicationConnection();
     const QWidget* holder = nativeHolder(widget);
     if (!c || !holder || !holder->internalWinId()) return nullptr;
@@ -89,7 +126,8 @@ struct ScreenPresenter::Segment {
     const int fd = memfd_create("vokt-screen", MFD_CLOEXEC);
     if (fd < 0) return nullptr;
     void* memory = ftruncate(fd, off_t(s->bytes)) == 0
-                       ? mmap(nullptr, s->bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0)
+                       ? mmap(nullptr, s->bytes, PROT_READ | PROT_WRITE,
+                              MAP_SHARED | (populated ? MAP_POPULATE : 0), fd, 0)
                        : MAP_FAILED;
     if (memory == MAP_FAILED) {
       close(fd);
@@ -116,45 +154,27 @@ struct ScreenPresenter::Segment {
     return holder && xcb_window_t(holder->internalWinId()) == window && widget.size() == picture.size();
   }
 
-  // Puts the boxes, then asks the server a question: it handles a client's requests in order,
-  // so its answer says it is done with every box. (A completion event would say the same, but
-  // it wakes the toolkit's event thread and then the program's for every frame.)
-  void put(const QRegion& region, QPoint at) {
-    for (const QRect& r : region)
-      xcb_shm_put_image(c, window, gc, std::uint16_t(picture.width()), std::uint16_t(picture.height()),
-                        std::uint16_t(r.x()), std::uint16_t(r.y()), std::uint16_t(r.width()),
-                        std::uint16_t(r.height()), std::int16_t(at.x() + r.x()), std::int16_t(at.y() + r.y()),
-                        24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment, 0);
-    forget();
-    asked = xcb_get_input_focus(c);
+  // Puts the boxes. The server reads the picture when it handles the requests, so the picture
+  // is free again once it is known to have handled the last of them.
+  void put(const QList<QRect>& boxes, QPoint at) {
+    for (const QRect& r : boxes)
+      lastPut =
+          xcb_shm_put_image(c, window, gc, std::uint16_t(picture.width()), std::uint16_t(picture.height()),
+                            std::uint16_t(r.x()), std::uint16_t(r.y()), std::uint16_t(r.width()),
+                            std::uint16_t(r.height()), std::int16_t(at.x() + r.x()),
+                            std::int16_t(at.y() + r.y()), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment, 0)
+              .sequence;
+    eventsAtPut = ServerProgress::instance().events();
     busy = true;
-    xcb_flush(c);
   }
 
-  // Whether the server may still be reading the picture: its answer has not come yet.
-  bool beingRead() {
-    if (!busy) return false;
-    void* reply = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    if (xcb_poll_for_reply(c, asked.sequence, &reply, &error)) {
-      std::free(reply);
-      std::free(error);
+  // Whether the server may still be reading the picture: neither an event since the put nor
+  // the answer to a question asked after it (`answered`, if any) says it is done.
+  bool beingRead(const std::optional<std::uint32_t>& answered) {
+    if (busy && (ServerProgress::instance().handled(lastPut, eventsAtPut) ||
+                 (answered && std::int32_t(*answered - lastPut) > 0)))
       busy = false;
-    }
     return busy;
-  }
-
-  // Waits for the server to be done with the picture.
-  void waitRead() {
-    if (!busy) return;
-    std::free(xcb_get_input_focus_reply(c, asked, nullptr));
-    busy = false;
-  }
-
-  // The answer not waited for is let go as it comes.
-  void forget() {
-    if (busy) xcb_discard_reply(c, asked.sequence);
-    busy = false;
   }
 
   xcb_connection_t* c = nullptr;
@@ -164,8 +184,9 @@ struct ScreenPresenter::Segment {
   void* memory = nullptr;
   std::size_t bytes = 0;
   QImage picture;
-  bool busy = false;                     // a put of this picture the server may not have finished
-  xcb_get_input_focus_cookie_t asked{};  // the question after that put
+  bool busy = false;              // a put of this picture the server may not have handled
+  std::uint32_t lastPut = 0;      // the sequence number of its last request
+  std::uint64_t eventsAtPut = 0;  // the events taken by then
 };
 
 ScreenPresenter::ScreenPresenter(QWidget& widget) : QObject(&widget), widget_(widget) {
@@ -179,35 +200,61 @@ void ScreenPresenter::withdraw() {
   if (wayland_) wayland_->withdraw();
 }
 
-ScreenPresenter::~ScreenPresenter() = default;
+ScreenPresenter::~ScreenPresenter() {
+  if (asked_ && segments_[0] && !xcb_connection_has_error(segments_[0]->c))
+    xcb_discard_reply(segments_[0]->c, *asked_);
+}
 
 ScreenPresenter::Segment* ScreenPresenter::freeSegment() {
   for (auto& s : segments_)
     if (s && !s->fits(widget_)) s.reset();
-  // Both pictures are made at once: asking the server whether it takes them may wait on it, and
-  // a server too busy to finish the last put is no server to ask then. The second costs no
-  // memory until a frame is drawn into it.
+  // The pictures are made at once: asking the server whether it takes one may wait on it, and
+  // a server too busy to finish the last put is no server to ask then. The first is made
+  // resident now, for the first frame; the others cost no memory until a frame is drawn into
+  // them, which a server that keeps up seldom makes the menu do.
   if (std::none_of(segments_.begin(), segments_.end(), [](const auto& s) { return s != nullptr; }) &&
       triedSize_ != widget_.size()) {
-    for (auto& s : segments_) s = Segment::create(widget_);
-    if (!segments_[0] && !segments_[1]) triedSize_ = widget_.size();
+    for (std::size_t i = 0; i < segments_.size(); ++i) segments_[i] = Segment::create(widget_, i == 0);
+    if (!segments_[0]) triedSize_ = widget_.size();
+  }
+  if (!segments_[0]) return nullptr;
+  xcb_connection_t* c = segments_[0]->c;
+  if (asked_) {
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (xcb_poll_for_reply(c, *asked_, &reply, &error)) {
+      std::free(reply);
+      std::free(error);
+      answered_ = asked_;
+      asked_.reset();
+    }
   }
   for (auto& s : segments_)
-    if (s && !s->beingRead()) return s.get();
-  // The last frame's picture is still being read: the next one goes into a second picture.
+    if (s && !s->beingRead(answered_)) return s.get();
+  // Every picture is still being read (a server far behind): the question asked after the last
+  // put is waited for.
+  if (!asked_) asked_ = xcb_get_input_focus(c).sequence;
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus_cookie_t{*asked_}, nullptr));
+  answered_ = asked_;
+  asked_.reset();
   for (auto& s : segments_)
-    if (!s && triedSize_ != widget_.size()) {
-      s = Segment::create(widget_);
-      if (s) return s.get();
-      triedSize_ = widget_.size();  // not made: the one there is waited for below
-      break;
-    }
-  // Both are being read (a server far behind): the older is waited for.
-  Segment* older = nullptr;
-  for (auto& s : segments_)
-    if (s && (!older || std::int32_t(s->asked.sequence - older->asked.sequence) < 0)) older = s.get();
-  if (older) older->waitRead();
-  return older;
+    if (s && !s->beingRead(answered_)) return s.get();
+  return nullptr;
+}
+
+void ScreenPresenter::ask(Segment& after) {
+  // A put that leaves another picture held asks the server how far it has come, so that the
+  // held one is free by the next frame even where no event says so; one question covers every
+  // put before it. Where the last picture is free, nothing is asked: the events the program
+  // takes anyway (the pointer's, above all) mostly say it first.
+  const bool othersHeld = std::any_of(segments_.begin(), segments_.end(), [&](const auto& s) {
+    return s && s.get() != &after && s->beingRead(answered_);
+  });
+  if (othersHeld) {
+    if (asked_) xcb_discard_reply(after.c, *asked_);
+    asked_ = xcb_get_input_focus(after.c).sequence;
+  }
+  xcb_flush(after.c);
 }
 
 QRegion ScreenPresenter::put(const QRegion& region, const DrawBox& draw) {
@@ -220,10 +267,13 @@ QRegion ScreenPresenter::put(const QRegion& region, const DrawBox& draw) {
     if (window) window->installEventFilter(this);
     watchedWindow_ = window;
   }
-  const QRegion open = (region & widget_.rect()).subtracted(covered());
+  const QRegion coveredNow = covered();
+  const QRegion open = (region & widget_.rect()).subtracted(coveredNow);
   if (open.isEmpty()) return region;
-  for (const QRect& box : open) draw(segment->picture, box);
-  segment->put(open, widget_.mapTo(nativeHolder(widget_), QPoint(0, 0)));
+  const QList<QRect> boxes = fewerBoxes(open, coveredNow);
+  for (const QRect& box : boxes) draw(segment->picture, box);
+  segment->put(boxes, widget_.mapTo(nativeHolder(widget_), QPoint(0, 0)));
+  ask(*segment);
   return region.subtracted(open);
 }
 

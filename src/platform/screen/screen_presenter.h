@@ -4,9 +4,10 @@
 // X server: one request, no wait for the server and no copy through the window's backing
 // store. The shared picture is the widget's size; each of its pixels is written once a frame,
 // with its final colour, and never while the server may still be reading the last frame's put
-// of it: the server says when it is done, and a frame that comes before that goes into a
-// second picture (so a busy server shows a box late, never torn). Only where both are still
-// being read is the server waited for.
+// of it: the events the program takes from the server say how far it has come, or else its
+// answer to a question; a frame that comes before that goes into another picture (so a busy
+// server shows a box late, never torn). Only where all three are still being read is the
+// server waited for.
 //
 // What other widgets of the window cover is left to Qt to paint, as is everything on a
 // display other than X11 with shared memory passed as a descriptor (MIT-SHM 1.2) and a 24-bit
@@ -18,8 +19,10 @@
 #include <QRegion>
 #include <QSize>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -51,13 +54,19 @@ class ScreenPresenter : public QObject {
 
  private:
   struct Segment;
-  // A picture the server is not reading, made when none is; null where none can be made.
+  // A picture the server is not reading; null where none can be made.
   Segment* freeSegment();
+  // Asks the server after a put into `after` where that is needed, and sends the requests.
+  void ask(Segment& after);
   // What other widgets of the window cover of this one.
   QRegion covered() const;
 
   QWidget& widget_;
-  std::array<std::unique_ptr<Segment>, 2> segments_;
+  std::array<std::unique_ptr<Segment>, 3> segments_;
+  // The question asked after a put, not answered yet, and the last answer's sequence number:
+  // the server had handled every request before it.
+  std::optional<std::uint32_t> asked_;
+  std::optional<std::uint32_t> answered_;
   QSize triedSize_;  // the size a segment could not be made for, not tried again
   QObject* watchedWindow_ = nullptr;
   // Under a Wayland compositor the frames go to a surface of the widget's own instead.
