@@ -76,7 +76,9 @@ struct ScreenPresenter::Segment {
     if (memory) munmap(memory, bytes);
   }
 
-  static std::unique_ptr<Segment> create(const QWidget& widget) {
+  // `populate`: its pages are taken at once, in one call (the picture a frame is drawn into
+  // next); otherwise each as a frame first draws there.
+  static std::unique_ptr<Segment> create(const QWidget& widget, bool populate) {
     xcb_connection_t* c = applicationConnection();
     const QWidget* holder = nativeHolder(widget);
     if (!c || !holder || !holder->internalWinId()) return nullptr;
@@ -88,8 +90,9 @@ struct ScreenPresenter::Segment {
     s->bytes = std::size_t(widget.width()) * std::size_t(widget.height()) * 4;
     const int fd = memfd_create("vokt-screen", MFD_CLOEXEC);
     if (fd < 0) return nullptr;
+    const int flags = MAP_SHARED | (populate ? MAP_POPULATE : 0);
     void* memory = ftruncate(fd, off_t(s->bytes)) == 0
-                       ? mmap(nullptr, s->bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0)
+                       ? mmap(nullptr, s->bytes, PROT_READ | PROT_WRITE, flags, fd, 0)
                        : MAP_FAILED;
     if (memory == MAP_FAILED) {
       close(fd);
@@ -186,10 +189,12 @@ ScreenPresenter::Segment* ScreenPresenter::freeSegment() {
     if (s && !s->fits(widget_)) s.reset();
   // Both pictures are made at once: asking the server whether it takes them may wait on it, and
   // a server too busy to finish the last put is no server to ask then. The second costs no
-  // memory until a frame is drawn into it.
+  // memory until a frame is drawn into it, and then only where it is drawn: its pages are not
+  // taken ahead (a server that keeps up never has a frame go there).
   if (std::none_of(segments_.begin(), segments_.end(), [](const auto& s) { return s != nullptr; }) &&
       triedSize_ != widget_.size()) {
-    for (auto& s : segments_) s = Segment::create(widget_);
+    segments_[0] = Segment::create(widget_, true);
+    segments_[1] = Segment::create(widget_, false);
     if (!segments_[0] && !segments_[1]) triedSize_ = widget_.size();
   }
   for (auto& s : segments_)
@@ -197,7 +202,7 @@ ScreenPresenter::Segment* ScreenPresenter::freeSegment() {
   // The last frame's picture is still being read: the next one goes into a second picture.
   for (auto& s : segments_)
     if (!s && triedSize_ != widget_.size()) {
-      s = Segment::create(widget_);
+      s = Segment::create(widget_, false);
       if (s) return s.get();
       triedSize_ = widget_.size();  // not made: the one there is waited for below
       break;
