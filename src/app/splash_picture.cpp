@@ -3,6 +3,8 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QtEndian>
+#include <algorithm>
 
 namespace vokt {
 
@@ -38,17 +40,83 @@ QImage drawSplashPicture() {
   return image;
 }
 
-// Rows of 32-bit pixels have no padding, so a picture's bytes are its rows one after another.
-QByteArray splashPicturePixels(const QImage& picture) {
-  const QImage rows = picture.convertToFormat(QImage::Format_RGB32);
-  return QByteArray(reinterpret_cast<const char*>(rows.constBits()), rows.sizeInBytes());
+namespace {
+
+// The words of the runs, read from wherever they lie (a resource's bytes need not be aligned).
+quint32 word(const QByteArray& bytes, qsizetype at) {
+  return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
-QImage splashPictureFromPixels(const QByteArray& pixels) {
-  if (pixels.size() != qsizetype(kSplashPictureWidth) * kSplashPictureHeight * 4) return QImage();
-  return QImage(reinterpret_cast<const uchar*>(pixels.constData()), kSplashPictureWidth, kSplashPictureHeight,
-                QImage::Format_RGB32)
-      .copy();
+void putWord(QByteArray& bytes, quint32 value) {
+  char le[4];
+  qToLittleEndian(value, le);
+  bytes.append(le, 4);
+}
+
+constexpr qsizetype kTableBytes = (qsizetype(kSplashPictureHeight) + 1) * 4;
+
+}  // namespace
+
+QByteArray splashPictureRuns(const QImage& picture) {
+  if (picture.size() != QSize(kSplashPictureWidth, kSplashPictureHeight)) return {};
+  const QImage rows = picture.convertToFormat(QImage::Format_RGB32);
+  QByteArray runs;
+  QByteArray table;
+  for (int y = 0; y < rows.height(); ++y) {
+    putWord(table, quint32(kTableBytes + runs.size()));
+    const auto* line = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+    for (int x = 0; x < rows.width();) {
+      int end = x + 1;
+      while (end < rows.width() && line[end] == line[x]) ++end;
+      putWord(runs, quint32(end - x));
+      putWord(runs, line[x]);
+      x = end;
+    }
+  }
+  putWord(table, quint32(kTableBytes + runs.size()));
+  return table + runs;
+}
+
+SplashPicture SplashPicture::fromRuns(const QByteArray& runs) {
+  if (runs.size() < kTableBytes) return {};
+  for (int y = 0; y < kSplashPictureHeight; ++y) {
+    const quint32 from = word(runs, qsizetype(y) * 4);
+    const quint32 to = word(runs, qsizetype(y + 1) * 4);
+    if (from < kTableBytes || to < from || to > quint32(runs.size()) || (to - from) % 8 != 0) return {};
+    qint64 pixels = 0;
+    for (quint32 at = from; at < to; at += 8) {
+      const quint32 length = word(runs, at);
+      if (length == 0) return {};
+      pixels += length;
+    }
+    if (pixels != kSplashPictureWidth) return {};
+  }
+  if (word(runs, qsizetype(kSplashPictureHeight) * 4) != quint32(runs.size())) return {};
+  SplashPicture picture;
+  picture.runs_ = runs;
+  return picture;
+}
+
+void SplashPicture::readRow(int y, int left, int right, QRgb* out) const {
+  const quint32 to = word(runs_, qsizetype(y + 1) * 4);
+  int x = 0;
+  for (quint32 at = word(runs_, qsizetype(y) * 4); at < to && x < right; at += 8) {
+    const int end = x + int(word(runs_, at));
+    if (end > left) {
+      const int a = std::max(x, left);
+      const int b = std::min(end, right);
+      std::fill(out + (a - left), out + (b - left), QRgb(word(runs_, at + 4)));
+    }
+    x = end;
+  }
+}
+
+QImage SplashPicture::toImage() const {
+  if (isNull()) return {};
+  QImage image(kSplashPictureWidth, kSplashPictureHeight, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    readRow(y, 0, image.width(), reinterpret_cast<QRgb*>(image.scanLine(y)));
+  return image;
 }
 
 }  // namespace vokt

@@ -5,19 +5,21 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/splash_picture.h"
+
 namespace vokt {
 
 class SplashWindow : public QWidget {
   Q_OBJECT
  public:
   // Shown `scale` times its size, every pixel of the picture a sharp square.
-  explicit SplashWindow(QImage picture, int scale = 1);
+  explicit SplashWindow(SplashPicture picture, int scale = 1);
   // A left click on the picture hands over to the main window.
   std::function<void()> onPictureClick;
   std::function<void()> onClose;
 
-  // The picture supplied with the program; any thread.
-  static QImage picture();
+  // The picture supplied with the program, read where it lies in it; any thread.
+  static SplashPicture picture();
   // Whether its picture has been painted yet (`painted` says when it first is).
   bool wasPainted() const { return painted_; }
   // Lets the window system's events through, not the user's, until the picture has been

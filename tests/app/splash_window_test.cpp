@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QResource>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/splash_picture.h"
+#include "base/picture/pixel_scale.h"
 #include "support/mouse.h"
 
 namespace vokt::test {
@@ -43,19 +45,48 @@ TEST(SplashWindow, ALeftClickOnThePictureHandsOver) {
 }
 
 // The picture the program carries was drawn when it was built, with the same fonts: it is the
-// picture the splash would draw now, pixel for pixel; pixels of any other size are refused.
+// picture the splash would draw now, pixel for pixel; runs that do not make a whole picture of
+// the right size are refused.
 TEST(SplashWindow, CarriesThePictureItWouldDraw) {
-  const QImage carried = SplashWindow::picture();
-  ASSERT_EQ(carried.size(), QSize(kSplashPictureWidth, kSplashPictureHeight));
-  // Used where it lies in the program, not drawn again.
-  EXPECT_EQ(carried.constBits(), QResource(QStringLiteral(":/splash/picture.rgb32")).data());
-  EXPECT_EQ(carried, drawSplashPicture());
+  const SplashPicture carried = SplashWindow::picture();
+  ASSERT_FALSE(carried.isNull());
+  // Read where it lies in the program, not drawn again nor copied.
+  EXPECT_EQ(static_cast<const void*>(carried.runs().constData()),
+            static_cast<const void*>(QResource(QStringLiteral(":/splash/picture.runs")).data()));
+  const QImage drawn = drawSplashPicture();
+  EXPECT_EQ(carried.toImage(), drawn);
+  // Far smaller than the pixels themselves.
+  EXPECT_LT(carried.runs().size(), drawn.sizeInBytes() / 8);
 
-  const QByteArray pixels = splashPicturePixels(carried);
-  EXPECT_EQ(splashPictureFromPixels(pixels), carried);
-  EXPECT_TRUE(splashPictureFromPixels(pixels.left(pixels.size() - 4)).isNull());
-  EXPECT_TRUE(splashPictureFromPixels(pixels + QByteArray(4, 0)).isNull());
-  EXPECT_TRUE(splashPictureFromPixels(QByteArray()).isNull());
+  const QByteArray runs = splashPictureRuns(drawn);
+  EXPECT_EQ(SplashPicture::fromRuns(runs).toImage(), drawn);
+  // A row read in part is that part of the row.
+  QRgb part[100];
+  carried.readRow(300, 250, 350, part);
+  EXPECT_TRUE(std::equal(part, part + 100, reinterpret_cast<const QRgb*>(drawn.constScanLine(300)) + 250));
+
+  EXPECT_TRUE(SplashPicture::fromRuns(runs.left(runs.size() - 8)).isNull());
+  EXPECT_TRUE(SplashPicture::fromRuns(runs + QByteArray(8, 0)).isNull());
+  EXPECT_TRUE(SplashPicture::fromRuns(QByteArray()).isNull());
+  // The last run one pixel longer: its row is wider than the picture.
+  QByteArray longRow = runs;
+  const qsizetype lastLength = runs.size() - 8;
+  longRow[lastLength] = char(longRow[lastLength] + 1);
+  EXPECT_TRUE(SplashPicture::fromRuns(longRow).isNull());
+  EXPECT_TRUE(splashPictureRuns(drawn.copy(0, 0, 320, 240)).isEmpty());
+}
+
+// Shown at any factor, the splash paints the picture with every pixel a sharp square.
+TEST(SplashWindow, PaintsThePictureAtItsFactor) {
+  const QImage drawn = drawSplashPicture();
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    SplashWindow splash(SplashWindow::picture(), scale);
+    auto* picture = splash.findChild<QWidget*>(QStringLiteral("picture"));
+    ASSERT_NE(picture, nullptr);
+    const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, enlarged(drawn, scale));
+  }
 }
 
 // The program stands on the task bar once, by its main window: the splash is of the kind

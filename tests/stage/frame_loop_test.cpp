@@ -574,7 +574,8 @@ TEST(FrameLoop, ComposedFramePixels) {
   s.frame();  // speed -15 moves the row to -15 first
   ASSERT_EQ(s.T(0).X, -15);
   EXPECT_EQ(m.HoverFeature, 0);
-  EXPECT_EQ(front.pixel(25, 100) & 0xFFFFFFu, 0xFFFF00u);
+  // The front picture is composed when asked for: asked again, it shows the new frame.
+  EXPECT_EQ(m.DXDraw.front().pixel(25, 100) & 0xFFFFFFu, 0xFFFF00u);
 }
 
 TEST(FrameLoop, PlainGreyWithoutTheGridAndNoBackgroundSprites) {

@@ -132,12 +132,17 @@ void merge(std::vector<QRect>& rects) {
 }  // namespace
 
 DrawArea::DrawArea(int width, int height, Presenting presenting)
-    : size_(width, height), presenting_(presenting), front_(width, height, QImage::Format_RGB32) {
-  front_.fill(0xFF000000u);
-  presented_ = QRegion(front_.rect());
+    : size_(width, height), presenting_(presenting), presented_(QRect(QPoint(0, 0), size_)) {
   if (presenting_ == Presenting::Flip) {
+    front_ = QImage(width, height, QImage::Format_RGB32);
+    front_.fill(0xFF000000u);
     back_ = QImage(width, height, QImage::Format_RGB32);
     back_.fill(0xFF000000u);
+  } else {
+    // Retained, the front picture is made when first asked for, whole: where the widget that
+    // shows the area composes straight into the window's pixels, it never is.
+    frontOnDemand_ = true;
+    frontBehind_ = presented_;
   }
 }
 
@@ -268,7 +273,7 @@ void DrawArea::present() {
   if (frontOnDemand_) {
     frontBehind_ += presented_;
     // A region of many pieces costs more to keep than the whole area does to compose once.
-    if (frontBehind_.rectCount() > 64) frontBehind_ = QRegion(front_.rect());
+    if (frontBehind_.rectCount() > 64) frontBehind_ = QRegion(QRect(QPoint(0, 0), size_));
   } else {
     for (const QRect& r : rects) compose(front_, r, QPoint());
   }
@@ -392,6 +397,10 @@ void DrawArea::setFrontOnDemand(bool onDemand) {
 }
 
 const QImage& DrawArea::front() const {
+  if (front_.isNull() && !size_.isEmpty()) {
+    front_ = QImage(size_, QImage::Format_RGB32);
+    frontBehind_ = QRegion(front_.rect());
+  }
   if (!frontBehind_.isEmpty()) {
     for (const QRect& r : frontBehind_) compose(front_, r, QPoint());
     frontBehind_ = QRegion();

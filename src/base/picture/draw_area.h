@@ -9,10 +9,11 @@
 //   and the whole area counts as changed.
 // - Retained: the calls of a frame are recorded; present() compares them with the last frame's
 //   and finds the boxes of what moved, appeared, went or changed its picture. That region is
-//   all the widget repaints, and a frame that changed nothing presents nothing. Present
-//   composes those boxes into the front picture; or, once the widget that shows the area
-//   composes them straight into the window's pixels, the front picture is composed from the
-//   same record only when something asks for it.
+//   all the widget repaints, and a frame that changed nothing presents nothing. The front
+//   picture is composed from the same record only when something asks for it, and made only
+//   then: where the widget that shows the area composes the boxes straight into the window's
+//   pixels, the area holds no picture of its own. (setFrontOnDemand(false) has present
+//   compose its boxes into the front picture at once.)
 
 #include <QColor>
 #include <QFont>
@@ -54,7 +55,8 @@ class DrawArea {
   const QImage& backBuffer() const { return presenting_ == Presenting::Flip ? back_ : front(); }
   // The picture last presented. Composed on demand, it is brought up to date by this call only.
   const QImage& front() const;
-  // Retained: whether present leaves the front picture to be composed when asked for.
+  // Retained: whether present leaves the front picture to be composed when asked for (from
+  // the start, it does).
   void setFrontOnDemand(bool onDemand);
   // Draws the box `box` of the picture last presented into `target`, shown `factor` times
   // larger with the area's top left corner at `at`, no further than `within`; 32-bit pixels.

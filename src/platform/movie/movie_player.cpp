@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/movie/movie_player.h"
 
-#include <QAudioFormat>
 #include <QIODevice>
 #include <algorithm>
 #include <atomic>
@@ -218,11 +217,10 @@ QString MoviePlayer::open(std::unique_ptr<DiscFile> file) {
 
   durationUs_ = source->durationUs();
   frameUs_ = source->frameDurationUs();
-  QAudioFormat format;
+  SoundFormat format;
   if (source->hasAudio() && SoundOutput::deviceAvailable()) {
-    format.setSampleRate(source->audioRate());
-    format.setChannelCount(source->audioChannels());
-    format.setSampleFormat(QAudioFormat::Int16);
+    format.sampleRate = source->audioRate();
+    format.channels = source->audioChannels();
     soundWanted_ = format.isValid();
   } else {
     soundWanted_ = false;

@@ -10,7 +10,6 @@
 // Nothing here waits on the worker: open reads only the file's headers, and stop, close and
 // the destructor's sweep of finished workers return at once.
 
-#include <QAudioFormat>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
@@ -24,6 +23,7 @@
 
 #include "base/disc/disc_volume.h"
 #include "platform/movie/movie_clock.h"
+#include "platform/sound/sound_format.h"
 #include "platform/sound/sound_output.h"
 
 namespace vokt {
@@ -111,7 +111,7 @@ class MoviePlayer : public QObject {
   bool atEnd_ = false;
   bool showNextArrival_ = false;
   MovieClock clock_;
-  QAudioFormat format_;
+  SoundFormat format_;
   bool soundWanted_ = false;
   bool soundStarted_ = false;
   bool soundLive_ = false;

@@ -107,9 +107,8 @@ LoopingWaveSource::LoopingWaveSource(std::unique_ptr<WaveFile> file, std::int64_
   Ring& r = *ring_;
   r.channels = file->channels();
   headerFrames_ = file->frames();
-  format_.setSampleRate(file->sampleRate());
-  format_.setChannelCount(file->channels());
-  format_.setSampleFormat(QAudioFormat::Int16);
+  format_.sampleRate = file->sampleRate();
+  format_.channels = file->channels();
   const std::int64_t frames = std::max<std::int64_t>(std::int64_t(file->sampleRate()) * 2, kChunkFrames);
   r.samples.resize(std::size_t(frames * r.channels));
   r.file = std::move(file);

@@ -5,11 +5,12 @@
 // ring of two seconds, so a pull (on the output's thread) only copies what is there and never
 // waits on the file; the end of the sound joins its start sample for sample.
 
-#include <QAudioFormat>
 #include <QIODevice>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+
+#include "platform/sound/sound_format.h"
 
 namespace vokt {
 
@@ -24,7 +25,7 @@ class LoopingWaveSource final : public QIODevice {
   // The worker stops after its current read; nothing waits for it.
   ~LoopingWaveSource() override;
 
-  QAudioFormat format() const { return format_; }
+  SoundFormat format() const { return format_; }
   // Frames handed to the output since the start.
   std::int64_t framesDelivered() const { return delivered_.load(std::memory_order_relaxed); }
   // The frames of one pass: what the header promises, or where the sound was found to end
@@ -45,7 +46,7 @@ class LoopingWaveSource final : public QIODevice {
   void readAhead();
 
   std::shared_ptr<Ring> ring_;
-  QAudioFormat format_;
+  SoundFormat format_;
   std::atomic<std::int64_t> delivered_ = 0;  // read on any thread, counted on the output's
   std::int64_t headerFrames_ = 0;
 };

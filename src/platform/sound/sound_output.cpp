@@ -287,13 +287,13 @@ SoundOutput::~SoundOutput() { stop(); }
 
 bool SoundOutput::deviceAvailable() { return SoundServer::instance().available(); }
 
-bool SoundOutput::start(const QAudioFormat& format, QIODevice* source, qint64 bufferUs) {
+bool SoundOutput::start(const SoundFormat& format, QIODevice* source, qint64 bufferUs) {
   stop();
-  if (!source || !format.isValid() || format.sampleFormat() != QAudioFormat::Int16) return false;
+  if (!source || !format.isValid()) return false;
   auto link = std::make_shared<Link>();
   link->sampleSpec.format = PA_SAMPLE_S16LE;
-  link->sampleSpec.rate = std::uint32_t(format.sampleRate());
-  link->sampleSpec.channels = std::uint8_t(std::clamp(format.channelCount(), 0, 255));
+  link->sampleSpec.rate = std::uint32_t(format.sampleRate);
+  link->sampleSpec.channels = std::uint8_t(std::clamp(format.channels, 0, 255));
   if (!pa_sample_spec_valid(&link->sampleSpec)) return false;
   link->frameBytes = pa_frame_size(&link->sampleSpec);
   const auto buffer = std::uint32_t(format.bytesForDuration(bufferUs));

@@ -10,11 +10,12 @@
 // comes. Where there is none at all (a CI box) everything here is silent and harmless: nothing
 // waits on the server, and stopping is immediate.
 
-#include <QAudioFormat>
 #include <QIODevice>
 #include <QObject>
 #include <QPointer>
 #include <memory>
+
+#include "platform/sound/sound_format.h"
 
 namespace vokt {
 
@@ -30,11 +31,11 @@ class SoundOutput : public QObject {
   static bool deviceAvailable();
 
   // Plays `source` (not owned: it must outlive this output or the next `stop`) in `format`
-  // (16-bit samples) with `bufferUs` of sound ahead of what is heard. Any stream already
+  // with `bufferUs` of sound ahead of what is heard. Any stream already
   // running stops first. Returns whether the server is there now; either way the stream waits
   // for one until `stop` (a caller that would rather go without stops it). Returns false and
   // plays nothing when the format or the source is unusable.
-  bool start(const QAudioFormat& format, QIODevice* source, qint64 bufferUs = 200000);
+  bool start(const SoundFormat& format, QIODevice* source, qint64 bufferUs = 200000);
   // From the next `start` on: while the server is away, the source is taken (and dropped) at
   // the rate it would be heard, and counts as played, so a clock that follows the sound (a
   // movie's) goes on and the sound is in step when the server is back. Otherwise a stream
@@ -51,7 +52,7 @@ class SoundOutput : public QObject {
   // Microseconds of sound played since `start`. Sound that was in a lost server's buffer
   // counts as played, so the position goes on from where the source is.
   qint64 processedUs() const;
-  QAudioFormat format() const { return format_; }
+  SoundFormat format() const { return format_; }
 
  private:
   struct Link;
@@ -61,7 +62,7 @@ class SoundOutput : public QObject {
   ProgramVolume& volume_;
   std::shared_ptr<Link> link_;
   QPointer<QIODevice> source_;  // for its readyRead only: the link reads it
-  QAudioFormat format_;
+  SoundFormat format_;
   bool keepsTime_ = false;
 };
 

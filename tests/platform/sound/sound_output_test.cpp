@@ -111,15 +111,14 @@ class SoundOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!SoundOutput::deviceAvailable()) GTEST_SKIP() << "no sound server";
-    format.setSampleRate(8000);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
+    format.sampleRate = 8000;
+    format.channels = 1;
   }
 
   ProgramVolume volume;
   SoundOutput output{volume};
   CountingSource source;
-  QAudioFormat format;
+  SoundFormat format;
   static constexpr qint64 kBufferUs = 200000;
 };
 
