@@ -11,7 +11,8 @@ QList<QRect> fewerBoxes(const QRegion& region, const QRegion& covered) {
     for (qsizetype i = 0; i < boxes.size() && !joined; ++i)
       for (qsizetype j = i + 1; j < boxes.size(); ++j) {
         const QRect around = boxes[i] | boxes[j];
-        if ((boxes[i].intersects(boxes[j]) || area(around) <= area(boxes[i]) + area(boxes[j]) + kRequestPixels) &&
+        if ((boxes[i].intersects(boxes[j]) ||
+             area(around) <= area(boxes[i]) + area(boxes[j]) + kRequestPixels) &&
             !covered.intersects(around)) {
           boxes[i] = around;
           boxes.removeAt(j);

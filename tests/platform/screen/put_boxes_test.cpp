@@ -22,15 +22,22 @@ TEST(PutBoxes, BandsAreJoinedWhereThatCostsLessThanARequest) {
     QRegion covered;
     QList<QRect> boxes;
   } cases[] = {
-      {"a thumbnail's old and new place, a little lower", regionOf({thumbnail, thumbnail.translated(6, 4)}), {},
+      {"a thumbnail's old and new place, a little lower",
+       regionOf({thumbnail, thumbnail.translated(6, 4)}),
+       {},
        {QRect(10, 20, 110, 136)}},
       {"a row of thumbnails side by side at two heights",
-       regionOf({thumbnail, thumbnail.translated(110, 3), thumbnail.translated(220, 0)}), {},
+       regionOf({thumbnail, thumbnail.translated(110, 3), thumbnail.translated(220, 0)}),
+       {},
        {QRect(10, 20, 324, 135)}},
-      {"two thumbnails far apart", regionOf({thumbnail, thumbnail.translated(300, 200)}), {},
+      {"two thumbnails far apart",
+       regionOf({thumbnail, thumbnail.translated(300, 200)}),
+       {},
        {thumbnail, thumbnail.translated(300, 200)}},
-      {"a widget over the corner the box around two would reach", regionOf({thumbnail, thumbnail.translated(6, 4)}),
-       QRegion(QRect(10, 152, 6, 4)), {}},
+      {"a widget over the corner the box around two would reach",
+       regionOf({thumbnail, thumbnail.translated(6, 4)}),
+       QRegion(QRect(10, 152, 6, 4)),
+       {}},
   };
   for (const auto& c : cases) {
     const QList<QRect> boxes = fewerBoxes(c.region, c.covered);
