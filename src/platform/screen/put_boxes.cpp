@@ -5,6 +5,7 @@ namespace vokt {
 
 QList<QRect> fewerBoxes(const QRegion& region, const QRegion& covered) {
   QList<QRect> boxes(region.begin(), region.end());
+  if (boxes.size() > kJoinedAtMost) return boxes;
   auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
   for (bool joined = true; joined;) {
     joined = false;
