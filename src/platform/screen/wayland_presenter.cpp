@@ -4,18 +4,25 @@
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <viewporter-client-protocol.h>  // made by wayland-scanner in the build
 #include <wayland-client.h>
 
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
 #include <cstring>
+#include <vector>
 
 #include "platform/screen/wayland_display.h"
 
 namespace vokt {
 
 namespace {
+
+// Pixels a merged damage box may hold beyond the two it replaces (a box of 32 x 32).
+constexpr qint64 kMergeSlack = 32 * 32;
+// A region of more rectangles than this is told as it is (merging looks at every pair).
+constexpr std::size_t kMergeAtMost = 64;
 
 // The compositor's objects this needs, bound once for the process on a queue of its own, so
 // Qt's handlers never see them and their events are taken only when a frame asks.
@@ -27,6 +34,7 @@ struct Globals {
   std::uint32_t compositorVersion = 0;
   wl_subcompositor* subcompositor = nullptr;
   wl_shm* shm = nullptr;
+  wp_viewporter* viewporter = nullptr;  // where the compositor offers it
 };
 
 void registryGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
@@ -42,6 +50,9 @@ void registryGlobal(void* data, wl_registry* registry, std::uint32_t name, const
         static_cast<wl_subcompositor*>(wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
   } else if (std::strcmp(interface, wl_shm_interface.name) == 0 && !g->shm) {
     g->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+  } else if (std::strcmp(interface, wp_viewporter_interface.name) == 0 && !g->viewporter) {
+    g->viewporter =
+        static_cast<wp_viewporter*>(wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
   }
 }
 void registryGlobalRemove(void*, wl_registry*, std::uint32_t) {}
@@ -84,17 +95,44 @@ void takeEvents(Globals& g) {
 
 }  // namespace
 
-// One shared-memory buffer of the widget's size, and what it lacks of the widget as it is now.
+std::vector<QRect> WaylandPresenter::damageBoxes(const QRegion& region) {
+  std::vector<QRect> boxes(region.begin(), region.end());
+  if (boxes.size() > kMergeAtMost) return boxes;
+  auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const QRect both = boxes[i].united(boxes[j]);
+        // What the box adds to the two (a region's rectangles never overlap; merged ones may,
+        // which only makes merging them the better).
+        if (area(both) - area(boxes[i]) - area(boxes[j]) <= kMergeSlack) {
+          boxes[i] = both;
+          boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+          merged = true;
+          break;
+        }
+      }
+  }
+  return boxes;
+}
+
+// One shared-memory buffer holding the widget's pixels at `at`, and what it lacks of the widget
+// as it is now.
 struct WaylandPresenter::Buffer {
   ~Buffer() {
     if (buffer) wl_buffer_destroy(buffer);
     if (memory) munmap(memory, bytes);
   }
 
-  static std::unique_ptr<Buffer> create(Globals& g, QSize size) {
-    const int stride = size.width() * 4;
+  // The buffer reaches from its top left to the widget's bottom right; the pixels before `at` are
+  // never written nor shown (a file of shared memory holds no pages for them).
+  static std::unique_ptr<Buffer> create(Globals& g, QSize size, QPoint at) {
+    const QSize whole(at.x() + size.width(), at.y() + size.height());
+    const int stride = whole.width() * 4;
     auto b = std::make_unique<Buffer>();
-    b->bytes = std::size_t(stride) * std::size_t(size.height());
+    b->at = at;
+    b->bytes = std::size_t(stride) * std::size_t(whole.height());
     const int fd = memfd_create("vokt-wayland", MFD_CLOEXEC);
     if (fd < 0) return nullptr;
     void* memory = ftruncate(fd, off_t(b->bytes)) == 0
@@ -108,14 +146,15 @@ struct WaylandPresenter::Buffer {
     wl_shm_pool* pool = wl_shm_create_pool(g.shm, fd, int(b->bytes));
     // Premultiplied, so what other widgets cover can be see-through.
     b->buffer =
-        wl_shm_pool_create_buffer(pool, 0, size.width(), size.height(), stride, WL_SHM_FORMAT_ARGB8888);
+        wl_shm_pool_create_buffer(pool, 0, whole.width(), whole.height(), stride, WL_SHM_FORMAT_ARGB8888);
     wl_shm_pool_destroy(pool);
     close(fd);
     static const wl_buffer_listener kListener = {
         [](void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }};
     wl_buffer_add_listener(b->buffer, &kListener, b.get());
-    b->picture = QImage(static_cast<uchar*>(memory), size.width(), size.height(), stride,
-                        QImage::Format_ARGB32_Premultiplied);
+    b->picture = QImage(
+        static_cast<uchar*>(memory) + std::size_t(at.y()) * std::size_t(stride) + std::size_t(at.x()) * 4,
+        size.width(), size.height(), stride, QImage::Format_ARGB32_Premultiplied);
     b->stale = QRect(QPoint(0, 0), size);
     return b;
   }
@@ -123,7 +162,8 @@ struct WaylandPresenter::Buffer {
   wl_buffer* buffer = nullptr;
   void* memory = nullptr;
   std::size_t bytes = 0;
-  QImage picture;
+  QImage picture;     // the widget's pixels
+  QPoint at;          // where they lie in the buffer
   bool busy = false;  // held by the compositor
   QRegion stale;      // where it differs from what the widget shows now
 };
@@ -174,6 +214,7 @@ bool WaylandPresenter::placeSurface() {
     wl_surface_set_input_region(surface_, none);
     wl_region_destroy(none);
     subsurface_ = wl_subcompositor_get_subsurface(g->subcompositor, surface_, parent);
+    if (g->viewporter) viewport_ = wp_viewporter_get_viewport(g->viewporter, surface_);
     // Its frames show as they are committed, not with the window's next repaint.
     wl_subsurface_set_desync(subsurface_);
     parent_ = parent;
@@ -182,6 +223,11 @@ bool WaylandPresenter::placeSurface() {
   const QMargins frame = window->frameMargins();
   const QPoint at = widget_.mapTo(widget_.window(), QPoint(0, 0)) + QPoint(frame.left(), frame.top());
   if (at != position_) {
+    // The buffers hold the widget where it lies in the window: made afresh for the new place.
+    if (viewport_) {
+      unmap();
+      buffers_.clear();
+    }
     wl_subsurface_set_position(subsurface_, at.x(), at.y());
     position_ = at;
     // The place takes effect with the window's next commit: a pixel of it repainted.
@@ -191,6 +237,9 @@ bool WaylandPresenter::placeSurface() {
 }
 
 void WaylandPresenter::destroySurface() {
+  if (viewport_) wp_viewport_destroy(viewport_);
+  viewport_ = nullptr;
+  source_ = QRect();
   if (subsurface_) wl_subsurface_destroy(subsurface_);
   if (surface_) wl_surface_destroy(surface_);
   subsurface_ = nullptr;
@@ -225,7 +274,7 @@ WaylandPresenter::Buffer* WaylandPresenter::freeBuffer() {
       if (!b->busy) return b.get();
     // Three are enough where the compositor holds one it shows and one it is about to.
     if (buffers_.size() < 3) {
-      std::unique_ptr<Buffer> made = Buffer::create(g, size);
+      std::unique_ptr<Buffer> made = Buffer::create(g, size, bufferPlace());
       if (!made) return nullptr;
       buffers_.push_back(std::move(made));
       return buffers_.back().get();
@@ -236,8 +285,11 @@ WaylandPresenter::Buffer* WaylandPresenter::freeBuffer() {
   return nullptr;
 }
 
+QPoint WaylandPresenter::bufferPlace() const { return viewport_ ? position_ : QPoint(0, 0); }
+
 bool WaylandPresenter::commit(const QRegion& changed, const QRegion& covered) {
-  if (!buffers_.empty() && buffers_.front()->picture.size() != widget_.size()) {
+  if (!buffers_.empty() &&
+      (buffers_.front()->picture.size() != widget_.size() || buffers_.front()->at != bufferPlace())) {
     unmap();
     buffers_.clear();
   }
@@ -265,10 +317,17 @@ bool WaylandPresenter::commit(const QRegion& changed, const QRegion& covered) {
     wl_region_destroy(opaque);
     covered_ = covered;
   }
+  const QRect source(b->at, b->picture.size());
+  if (viewport_ && source != source_) {
+    wp_viewport_set_source(viewport_, wl_fixed_from_int(source.x()), wl_fixed_from_int(source.y()),
+                           wl_fixed_from_int(source.width()), wl_fixed_from_int(source.height()));
+    wp_viewport_set_destination(viewport_, source.width(), source.height());
+    source_ = source;
+  }
   wl_surface_attach(surface_, b->buffer, 0, 0);
-  for (const QRect& r : pending_) {
+  for (const QRect& r : damageBoxes(pending_)) {
     if (g.compositorVersion >= 4)
-      wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
+      wl_surface_damage_buffer(surface_, b->at.x() + r.x(), b->at.y() + r.y(), r.width(), r.height());
     else
       wl_surface_damage(surface_, r.x(), r.y(), r.width(), r.height());
   }

@@ -6,6 +6,13 @@
 // compositor is told only of the boxes that changed. Qt's own backing store would copy the
 // whole window into a fresh buffer for every frame the compositor still held the last one.
 //
+// Where the compositor offers viewports, each buffer reaches from the window's top left to the
+// widget's bottom right, the widget's pixels where they lie in the window, and the surface
+// shows only their part. A compositor that draws on the processor (weston's pixman renderer)
+// resamples a sub-surface through its place in the window, pixel by pixel, unless the two
+// together come to no move at all: then, for a window at the screen's top left (full screen, a
+// kiosk), it copies the pixels as it would a window's own.
+//
 // The sub-surface takes no input: the pointer and the keys go to the window beneath, as ever.
 // Where other widgets of the window cover this one, the sub-surface is see-through and Qt
 // paints the window there; it follows them as they come, go and move (the window's every
@@ -26,6 +33,7 @@ class QWindow;
 struct wl_buffer;
 struct wl_surface;
 struct wl_subsurface;
+struct wp_viewport;
 
 namespace vokt {
 
@@ -52,6 +60,13 @@ class WaylandPresenter : public QObject {
   // Takes the sub-surface off the screen until the next put, for Qt to paint the widget.
   void withdraw() { unmap(); }
 
+  // The boxes the compositor is told of for `region`: its rectangles, merged where the box
+  // around two holds at most a 32 x 32 box of pixels more than they do (a region of more than
+  // 64 rectangles as it is). A region's rectangles are bands, a shape cut wherever another
+  // starts or ends; each costs the compositor and the display it shows on as much again as
+  // its pixels, for a small box.
+  static std::vector<QRect> damageBoxes(const QRegion& region);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,12 +81,17 @@ class WaylandPresenter : public QObject {
   // `covered` covers see-through; false if no buffer could be had.
   bool commit(const QRegion& changed, const QRegion& covered);
   Buffer* freeBuffer();
+  // Where the widget's pixels lie in a buffer: where the widget lies in its window's surface
+  // where the surface shows a part of its buffer (a viewport), else at the buffer's top left.
+  QPoint bufferPlace() const;
 
   QWidget& widget_;
   Covered coveredBy_;
   DrawBox draw_;
   wl_surface* surface_ = nullptr;
   wl_subsurface* subsurface_ = nullptr;
+  wp_viewport* viewport_ = nullptr;
+  QRect source_;  // the part of the buffer the viewport shows
   wl_surface* parent_ = nullptr;
   QWindow* watchedWindow_ = nullptr;
   QPoint position_{-1, -1};
