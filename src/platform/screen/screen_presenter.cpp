@@ -270,7 +270,7 @@ QRegion ScreenPresenter::put(const QRegion& region, const DrawBox& draw) {
   const QRegion coveredNow = covered();
   const QRegion open = (region & widget_.rect()).subtracted(coveredNow);
   if (open.isEmpty()) return region;
-  const QList<QRect> boxes = fewerBoxes(open, coveredNow);
+  const QList<QRect> boxes = fewerBoxes(open, kRequestPixels, coveredNow);
   for (const QRect& box : boxes) draw(segment->picture, box);
   segment->put(boxes, widget_.mapTo(nativeHolder(widget_), QPoint(0, 0)));
   ask(*segment);

@@ -11,18 +11,13 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstring>
-#include <vector>
 
+#include "platform/screen/put_boxes.h"
 #include "platform/screen/wayland_display.h"
 
 namespace vokt {
 
 namespace {
-
-// Pixels a merged damage box may hold beyond the two it replaces (a box of 32 x 32).
-constexpr qint64 kMergeSlack = 32 * 32;
-// A region of more rectangles than this is told as it is (merging looks at every pair).
-constexpr std::size_t kMergeAtMost = 64;
 
 // The compositor's objects this needs, bound once for the process on a queue of its own, so
 // Qt's handlers never see them and their events are taken only when a frame asks.
@@ -94,28 +89,6 @@ void takeEvents(Globals& g) {
 }
 
 }  // namespace
-
-std::vector<QRect> WaylandPresenter::damageBoxes(const QRegion& region) {
-  std::vector<QRect> boxes(region.begin(), region.end());
-  if (boxes.size() > kMergeAtMost) return boxes;
-  auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
-      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-        const QRect both = boxes[i].united(boxes[j]);
-        // What the box adds to the two (a region's rectangles never overlap; merged ones may,
-        // which only makes merging them the better).
-        if (area(both) - area(boxes[i]) - area(boxes[j]) <= kMergeSlack) {
-          boxes[i] = both;
-          boxes.erase(boxes.begin() + std::ptrdiff_t(j));
-          merged = true;
-          break;
-        }
-      }
-  }
-  return boxes;
-}
 
 // One shared-memory buffer holding the widget's pixels at `at`, and what it lacks of the widget
 // as it is now.
@@ -325,7 +298,7 @@ bool WaylandPresenter::commit(const QRegion& changed, const QRegion& covered) {
     source_ = source;
   }
   wl_surface_attach(surface_, b->buffer, 0, 0);
-  for (const QRect& r : damageBoxes(pending_)) {
+  for (const QRect& r : fewerBoxes(pending_, kDamagePixels)) {
     if (g.compositorVersion >= 4)
       wl_surface_damage_buffer(surface_, b->at.x() + r.x(), b->at.y() + r.y(), r.width(), r.height());
     else

@@ -60,13 +60,6 @@ class WaylandPresenter : public QObject {
   // Takes the sub-surface off the screen until the next put, for Qt to paint the widget.
   void withdraw() { unmap(); }
 
-  // The boxes the compositor is told of for `region`: its rectangles, merged where the box
-  // around two holds at most a 32 x 32 box of pixels more than they do (a region of more than
-  // 64 rectangles as it is). A region's rectangles are bands, a shape cut wherever another
-  // starts or ends; each costs the compositor and the display it shows on as much again as
-  // its pixels, for a small box.
-  static std::vector<QRect> damageBoxes(const QRegion& region);
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -14,9 +14,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "base/picture/draw_area.h"
 #include "base/picture/image_list.h"
@@ -41,49 +39,6 @@ TEST(WaylandPresenter, FramesUnderWestonShowTheComposedPicture) {
   const Weston::Run run =
       weston.runClient(QCoreApplication::applicationFilePath(), QStringLiteral("OnWeston.*"));
   EXPECT_TRUE(run.passed) << run.output.toStdString();
-}
-
-// The compositor is told of few boxes, each holding little beyond what changed, and all of what
-// changed.
-TEST(WaylandPresenter, DamageBoxesMergeBandsThatWasteLittle) {
-  QRegion many;
-  for (int i = 0; i < 65; ++i) many += QRect(i * 3, 0, 1, 1);
-  const struct {
-    const char* what;
-    QRegion region;
-    std::vector<QRect> boxes;
-  } cases[] = {
-      {"nothing", QRegion(), {}},
-      {"one box", QRegion(5, 6, 70, 80), {QRect(5, 6, 70, 80)}},
-      {"a box with a corner cut away, in two bands",
-       QRegion(0, 0, 100, 50) - QRegion(90, 0, 10, 10),
-       {QRect(0, 0, 100, 50)}},
-      {"an L, whose box would hold as much again",
-       QRegion(0, 0, 100, 10) + QRegion(0, 10, 10, 100),
-       {QRect(0, 0, 100, 10), QRect(0, 10, 10, 100)}},
-      {"two boxes far apart",
-       QRegion(0, 0, 10, 10) + QRegion(500, 400, 10, 10),
-       {QRect(0, 0, 10, 10), QRect(500, 400, 10, 10)}},
-      {"a 32 x 32 gap between two", QRegion(0, 0, 10, 32) + QRegion(42, 0, 10, 32), {QRect(0, 0, 52, 32)}},
-      {"a gap one column wider",
-       QRegion(0, 0, 10, 32) + QRegion(43, 0, 10, 32),
-       {QRect(0, 0, 10, 32), QRect(43, 0, 10, 32)}},
-  };
-  for (const auto& c : cases) {
-    std::vector<QRect> got = WaylandPresenter::damageBoxes(c.region);
-    std::vector<QRect> want = c.boxes;
-    auto order = [](const QRect& a, const QRect& b) {
-      return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
-    };
-    std::sort(got.begin(), got.end(), order);
-    std::sort(want.begin(), want.end(), order);
-    EXPECT_EQ(got, want) << c.what;
-    QRegion told;
-    for (const QRect& r : got) told += r;
-    EXPECT_TRUE((c.region - told).isEmpty()) << c.what;
-  }
-  // A region of many rectangles is told as it is.
-  EXPECT_EQ(WaylandPresenter::damageBoxes(many).size(), 65u);
 }
 
 // What follows runs as weston's client.
