@@ -245,8 +245,8 @@ ScreenPresenter::Segment* ScreenPresenter::freeSegment() {
 void ScreenPresenter::ask(Segment& after) {
   // A put that leaves another picture held asks the server how far it has come, so that the
   // held one is free by the next frame even where no event says so; one question covers every
-  // put before it. Where the last picture is free, nothing is asked: the events the program
-  // takes anyway (the pointer's, above all) mostly say it first.
+  // put before it. Where every other picture is free, nothing is asked: the events the program
+  // takes anyway (the pointer's, above all) often say it first.
   const bool othersHeld = std::any_of(segments_.begin(), segments_.end(), [&](const auto& s) {
     return s && s.get() != &after && s->beingRead(answered_);
   });
