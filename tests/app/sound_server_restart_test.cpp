@@ -171,6 +171,10 @@ TEST_F(MusicServerRestart, MusicWaitsForAServerThatComesAfterIt) {
     program.DXTimerDeactivate();
     EXPECT_GT(m.MusicPosition, 0);
     server.kill();
+    // The server's end is heard of before the music is asked for again, as it would be long
+    // before a reader's next: asked for first, the music would go to a server that is gone
+    // but not yet known to be, and wait there as for one lost while playing.
+    EXPECT_TRUE(test::runUntil([] { return !SoundOutput::deviceAvailable(); }, 5000));
   }
   EXPECT_TRUE(errors.reports.isEmpty());
 }
