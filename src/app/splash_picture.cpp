@@ -44,7 +44,8 @@ namespace {
 
 // The words of the runs, read from wherever they lie (a resource's bytes need not be aligned).
 quint32 word(const QByteArray& bytes, qsizetype at) {
-  return qFromLittleEndian<quint32>(bytes.constData() + at);
+  const auto* b = reinterpret_cast<const uchar*>(bytes.constData()) + at;
+  return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
 }
 
 void putWord(QByteArray& bytes, quint32 value) {
